@@ -1,0 +1,163 @@
+#include "platform/core/ContentLibrary.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/SceneLoader.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+
+namespace platform {
+
+namespace {
+
+std::string Relative(const std::filesystem::path& dir, const std::filesystem::path& file) {
+  // Messages name files as a designer sees them: content/scenes/menu.json.
+  std::error_code ec;
+  const auto rel = std::filesystem::relative(file, dir.parent_path(), ec);
+  return ec ? file.string() : rel.string();
+}
+
+bool ReadJson(const std::filesystem::path& file, const std::string& label, nlohmann::json& out,
+              std::vector<std::string>& errors) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    errors.push_back(label + ": cannot be read");
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    out = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    errors.push_back(label + ": not valid JSON: " + e.what());
+    return false;
+  }
+  return true;
+}
+
+void CollectNames(const std::filesystem::path& dir, std::initializer_list<const char*> exts, auto&& add) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string ext = entry.path().extension().string();
+    for (const char* e : exts)
+      if (ext == e) add(entry.path().stem().string());
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path& dir, std::vector<std::string>& errors) {
+  auto lib = std::make_unique<ContentLibrary>();
+  lib->dir_ = dir;
+  const auto listFile = dir / "scenes" / "scenes.json";
+  const std::string listLabel = Relative(dir, listFile);
+  nlohmann::json list;
+  if (ReadJson(listFile, listLabel, list, errors)) {
+    const auto scenes = list.find("scenes");
+    if (!list.is_object() || scenes == list.end() || !scenes->is_array()) {
+      errors.push_back(listLabel + ": /scenes: expected an array of scene file names in build order");
+    } else {
+      for (std::size_t i = 0; i < scenes->size(); ++i) {
+        const auto& name = (*scenes)[i];
+        if (!name.is_string()) {
+          errors.push_back(listLabel + ": /scenes/" + std::to_string(i) + ": expected a file name");
+          lib->scenes_.push_back(Entry{listLabel, nlohmann::json::object()});
+          continue;
+        }
+        const auto file = dir / "scenes" / name.get<std::string>();
+        const std::string label = Relative(dir, file);
+        nlohmann::json doc;
+        if (!ReadJson(file, label, doc, errors)) doc = nlohmann::json::object();
+        lib->scenes_.push_back(Entry{label, std::move(doc)});
+      }
+    }
+  }
+  std::error_code ec;
+  const auto templatesDir = dir / "templates";
+  if (std::filesystem::is_directory(templatesDir, ec)) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(templatesDir, ec))
+      if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+      const std::string label = Relative(dir, file);
+      nlohmann::json doc;
+      if (ReadJson(file, label, doc, errors)) lib->AddTemplate(file.stem().string(), label, std::move(doc));
+    }
+  }
+  CollectNames(dir / "sounds", {".wav", ".ogg"}, [&](std::string n) { lib->clips_.insert(std::move(n)); });
+  CollectNames(dir / "textures", {".png"}, [&](std::string n) { lib->textures_.insert(std::move(n)); });
+  return lib;
+}
+
+void ContentLibrary::AddScene(std::string label, nlohmann::json doc) {
+  scenes_.push_back(Entry{std::move(label), std::move(doc)});
+}
+
+void ContentLibrary::AddTemplate(std::string name, std::string label, nlohmann::json doc) {
+  templates_[std::move(name)] = Entry{std::move(label), std::move(doc)};
+}
+
+const nlohmann::json* ContentLibrary::Scene(int buildIndex) const {
+  if (buildIndex < 0 || buildIndex >= SceneCount()) return nullptr;
+  return &scenes_[static_cast<std::size_t>(buildIndex)].doc;
+}
+
+const std::string& ContentLibrary::SceneFile(int buildIndex) const {
+  static const std::string kNone = "(no scene)";
+  if (buildIndex < 0 || buildIndex >= SceneCount()) return kNone;
+  return scenes_[static_cast<std::size_t>(buildIndex)].label;
+}
+
+const nlohmann::json* ContentLibrary::Template(const std::string& name) const {
+  auto it = templates_.find(name);
+  return it == templates_.end() ? nullptr : &it->second.doc;
+}
+
+const std::string& ContentLibrary::TemplateFile(const std::string& name) const {
+  static const std::string kNone = "(no template)";
+  auto it = templates_.find(name);
+  return it == templates_.end() ? kNone : it->second.label;
+}
+
+std::vector<std::string> ContentLibrary::Validate(const TypeRegistry& registry) const {
+  std::vector<std::string> errors;
+  World* previous = World::Current();
+  {
+    World scratch(registry);
+    scratch.SetInert(true);
+    scratch.SetContent(this);
+    scratch.MakeCurrent();
+    for (int i = 0; i < SceneCount(); ++i)
+      SceneLoader::InstantiateScene(scratch, *this, scenes_[static_cast<std::size_t>(i)].label,
+                                    scenes_[static_cast<std::size_t>(i)].doc, &errors);
+    for (const auto& [name, entry] : templates_) {
+      World templWorld(registry);
+      templWorld.SetInert(true);
+      templWorld.MakeCurrent();
+      std::vector<std::string> local;
+      // Templates are checked like scenes holding their one root object.
+      if (!entry.doc.is_object() || !entry.doc.contains("object")) {
+        errors.push_back(entry.label + ": /: a template file holds an object with an \"object\" entry");
+      } else {
+        nlohmann::json asScene = {{"objects", nlohmann::json::array({entry.doc.at("object")})}};
+        SceneLoader::InstantiateScene(templWorld, *this, entry.label, asScene, &local);
+        for (std::string& e : local) {
+          // Report the template's own place, not the wrapper's.
+          const std::string from = entry.label + ": /objects/0";
+          if (e.rfind(from, 0) == 0) e = entry.label + ": /object" + e.substr(from.size());
+          errors.push_back(std::move(e));
+        }
+      }
+      scratch.MakeCurrent();
+    }
+  }
+  if (previous != nullptr) previous->MakeCurrent();
+  return errors;
+}
+
+}  // namespace platform

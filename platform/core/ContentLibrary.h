@@ -1,0 +1,55 @@
+#pragma once
+// The game's content files: scenes by build index, object templates, and the names of clips and
+// textures that exist. Loading reads and parses every file; Validate builds each one in an inert
+// world and reports every problem with the file and the place in it.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+class TypeRegistry;
+
+class ContentLibrary {
+ public:
+  /// Reads dir/scenes/scenes.json (the build list), its scene files, dir/templates/*.json and the
+  /// clip and texture names. Problems are appended to `errors` as "FILE: PLACE: what is wrong".
+  static std::unique_ptr<ContentLibrary> Load(const std::filesystem::path& dir, std::vector<std::string>& errors);
+
+  /// Adds a scene at the next build index (tests build small libraries in memory).
+  void AddScene(std::string label, nlohmann::json doc);
+  void AddTemplate(std::string name, std::string label, nlohmann::json doc);
+  void AddClipName(std::string name) { clips_.insert(std::move(name)); }
+  void AddTextureName(std::string name) { textures_.insert(std::move(name)); }
+
+  int SceneCount() const { return static_cast<int>(scenes_.size()); }
+  const nlohmann::json* Scene(int buildIndex) const;
+  const std::string& SceneFile(int buildIndex) const;
+  const nlohmann::json* Template(const std::string& name) const;
+  const std::string& TemplateFile(const std::string& name) const;
+  bool HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
+  bool HasClip(const std::string& name) const { return clips_.count(name) != 0; }
+  bool HasTexture(const std::string& name) const { return textures_.count(name) != 0; }
+  const std::filesystem::path& Dir() const { return dir_; }
+
+  /// Builds every scene and template in an inert world; returns every problem found.
+  std::vector<std::string> Validate(const TypeRegistry& registry) const;
+
+ private:
+  struct Entry {
+    std::string label;
+    nlohmann::json doc;
+  };
+  std::filesystem::path dir_;
+  std::vector<Entry> scenes_;
+  std::map<std::string, Entry> templates_;
+  std::set<std::string> clips_;
+  std::set<std::string> textures_;
+};
+
+}  // namespace platform

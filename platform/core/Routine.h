@@ -1,0 +1,67 @@
+#pragma once
+// Waiting routines: C++20 coroutines that the engine resumes on later frames.
+//   Routine Blink() { while (true) { Toggle(); co_await WaitForSeconds{0.5f}; } }
+//   StartCoroutine(Blink());
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace platform {
+
+class Routine {
+ public:
+  struct promise_type {
+    double resumeAt = 0.0;   // game time at which the routine is due again
+    bool nextFrame = false;  // due on the next frame whatever the time
+    Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept { std::terminate(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine& operator=(Routine&& other) noexcept {
+    if (this != &other) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+  /// Gives up ownership of the coroutine frame (the engine takes it).
+  Handle Release() { return std::exchange(handle_, {}); }
+
+ private:
+  Handle handle_;
+};
+
+/// Game-time now, read by waits when they suspend (kept apart so that this header needs no world).
+double RoutineClockNow();
+
+/// Waits `seconds` of game time; stands still while the time scale is 0.
+struct WaitForSeconds {
+  float seconds = 0.0f;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().resumeAt = RoutineClockNow() + static_cast<double>(seconds);
+    h.promise().nextFrame = false;
+  }
+  void await_resume() const noexcept {}
+};
+
+/// Waits until the next frame.
+struct WaitForNextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().nextFrame = true; }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace platform

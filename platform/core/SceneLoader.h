@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/math/MathUtil.h"
+
+namespace platform {
+
+class ContentLibrary;
+class GameObject;
+class World;
+
+/// Builds objects from scene and template files:
+///   scene:    { "objects": [ OBJECT, ... ] }
+///   template: { "object": OBJECT }
+///   OBJECT:   { "id", "name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
+///               "components": [ { "type": NAME, "enabled": BOOL, FIELD: VALUE, ... } ], "children": [ OBJECT ] }
+/// References between objects use the "id" of an object in the same file.
+class SceneLoader {
+ public:
+  /// Adds the scene's objects to the world's active scene and wakes them; problems go to `errors`
+  /// as "LABEL: PLACE: what is wrong". Returns false when there was any problem.
+  static bool InstantiateScene(World& world, const ContentLibrary& content, const std::string& label,
+                               const nlohmann::json& doc, std::vector<std::string>* errors);
+  /// Copies a template into the active scene with its root at this pose.
+  static GameObject* InstantiateTemplate(World& world, const ContentLibrary& content, const std::string& name,
+                                         const nlohmann::json& doc, Vec3 position, Quat rotation);
+};
+
+}  // namespace platform

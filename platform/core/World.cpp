@@ -1,0 +1,728 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/ContentLibrary.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/log/Log.h"
+
+namespace platform {
+
+namespace {
+World* gCurrent = nullptr;
+std::uint32_t gNextGeneration = 1;
+
+bool DelayedLater(const auto& a, const auto& b) {
+  if (a.due != b.due) return a.due > b.due;
+  return a.seq > b.seq;
+}
+}  // namespace
+
+std::uint32_t World::NextGeneration() {
+  // Generations are unique across every world of the process, so a handle from an old world never
+  // matches a slot of a new one.
+  if (gNextGeneration == 0) gNextGeneration = 1;
+  return gNextGeneration++;
+}
+
+World::World(const TypeRegistry& registry) : registry_(registry) {
+  byType_.resize(registry.Types().size() + 1);
+  if (gCurrent == nullptr) gCurrent = this;
+}
+
+World::~World() {
+  // Tear down every object without callbacks into a half-destroyed world.
+  inert_ = true;
+  for (auto& e : routines_)
+    if (e.handle) e.handle.destroy();
+  routines_.clear();
+  for (auto& slot : objects_) slot.object.reset();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+void World::MakeCurrent() { gCurrent = this; }
+
+double RoutineClockNow() { return gCurrent ? gCurrent->time().time : 0.0; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name) { return CreateObjectInScene(std::move(name), activeSceneSerial_); }
+
+GameObject* World::CreateObjectInScene(std::string name, int sceneSerial) {
+  std::uint32_t index;
+  if (!freeObjects_.empty()) {
+    index = freeObjects_.back();
+    freeObjects_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(objects_.size());
+    objects_.emplace_back();
+  }
+  ObjectSlot& slot = objects_[index];
+  slot.generation = NextGeneration();
+  slot.object.reset(new GameObject());
+  GameObject* o = slot.object.get();
+  o->world_ = this;
+  o->handle_ = SlotHandle{index, slot.generation};
+  o->name_ = std::move(name);
+  o->scene_ = sceneSerial;
+  o->transform_.owner_ = o;
+  o->activeInHierarchy_ = true;
+  o->tagId_ = TagId(o->tag_);
+  byTag_[static_cast<std::size_t>(o->tagId_)].push_back(o);
+  roots_.push_back(ObjectRef{o->handle_});
+  return o;
+}
+
+GameObject* World::Resolve(SlotHandle h) const {
+  if (h.generation == 0 || h.index >= objects_.size()) return nullptr;
+  const ObjectSlot& slot = objects_[h.index];
+  return slot.generation == h.generation ? slot.object.get() : nullptr;
+}
+
+Component* World::ResolveComponent(SlotHandle h) const {
+  if (h.generation == 0 || h.index >= components_.size()) return nullptr;
+  const ComponentSlot& slot = components_[h.index];
+  return slot.generation == h.generation ? slot.component : nullptr;
+}
+
+Component* World::AddComponentTo(GameObject& object, const TypeInfo& type) {
+  std::unique_ptr<Component> made = type.create();
+  Component* c = made.get();
+  c->owner_ = &object;
+  c->type_ = &type;
+  std::uint32_t index;
+  if (!freeComponents_.empty()) {
+    index = freeComponents_.back();
+    freeComponents_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(components_.size());
+    components_.emplace_back();
+  }
+  components_[index].component = c;
+  components_[index].generation = NextGeneration();
+  c->handle_ = SlotHandle{index, components_[index].generation};
+  object.components_.push_back(std::move(made));
+  IndexComponent(c);
+  if (object.activeInHierarchy_) Activate(*c);
+  return c;
+}
+
+void World::IndexComponent(Component* c) {
+  auto add = [&](const TypeInfo* t) {
+    if (t->id >= byType_.size()) byType_.resize(t->id + 1);
+    byType_[t->id].push_back(c);
+  };
+  add(c->type_);
+  for (const TypeInfo* b : c->type_->bases) add(b);
+}
+
+void World::UnindexComponent(Component* c) {
+  auto remove = [&](const TypeInfo* t) {
+    if (t->id >= byType_.size()) return;
+    auto& v = byType_[t->id];
+    v.erase(std::remove(v.begin(), v.end(), c), v.end());
+  };
+  remove(c->type_);
+  for (const TypeInfo* b : c->type_->bases) remove(b);
+}
+
+int World::TagId(std::string_view tag) {
+  auto it = tagIds_.find(std::string(tag));
+  if (it != tagIds_.end()) return it->second;
+  const int id = static_cast<int>(byTag_.size());
+  tagIds_.emplace(std::string(tag), id);
+  byTag_.emplace_back();
+  return id;
+}
+
+void World::RetagObject(GameObject& o, std::string_view tag) {
+  auto& old = byTag_[static_cast<std::size_t>(o.tagId_)];
+  old.erase(std::remove(old.begin(), old.end(), &o), old.end());
+  o.tag_ = std::string(tag);
+  o.tagId_ = TagId(tag);
+  byTag_[static_cast<std::size_t>(o.tagId_)].push_back(&o);
+}
+
+void World::Reparent(GameObject& child, GameObject* parent) {
+  GameObject* old = child.transform_.parent_.Get();
+  if (old == parent) return;
+  for (GameObject* p = parent; p != nullptr; p = p->transform_.parent_.Get())
+    if (p == &child) return;  // a parent cannot become its own descendant
+  const ObjectRef self{child.handle_};
+  if (old != nullptr) {
+    auto& kids = old->transform_.children_;
+    kids.erase(std::remove(kids.begin(), kids.end(), self), kids.end());
+  } else {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), self), roots_.end());
+  }
+  child.transform_.parent_ = parent ? ObjectRef{parent->handle_} : ObjectRef{};
+  if (parent != nullptr) {
+    parent->transform_.children_.push_back(self);
+    child.scene_ = parent->scene_;
+  } else {
+    roots_.push_back(self);
+  }
+  UpdateActivation(child);
+}
+
+void World::Destroy(GameObject* object, float delay) {
+  if (object == nullptr || object->destroyPending_) return;
+  if (delay > 0.0f) {
+    delayed_.push_back(Delayed{time_.time + static_cast<double>(delay), delayedSeq_++, ComponentRef{}, nullptr,
+                               ObjectRef{object->handle_}});
+    std::push_heap(delayed_.begin(), delayed_.end(), [](const Delayed& a, const Delayed& b) { return DelayedLater(a, b); });
+    return;
+  }
+  object->destroyPending_ = true;
+  pendingDestroy_.push_back(ObjectRef{object->handle_});
+}
+
+void World::Destroy(Component* component) {
+  if (component == nullptr || component->destroyed_) return;
+  pendingComponentDestroy_.push_back(ComponentRef{component->handle_});
+}
+
+void World::DestroyImmediate(GameObject* object) {
+  if (object != nullptr) DestroyNow(object);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (object == nullptr) return;
+  // Only a root object can survive on its own; a child goes with its root, as players would expect.
+  GameObject* root = object;
+  while (GameObject* p = root->transform_.parent_.Get()) root = p;
+  std::vector<GameObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (GameObject* o : subtree) o->scene_ = GameObject::kPersistentScene;
+}
+
+void World::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
+  out.push_back(object);
+  for (const ObjectRef& child : object->transform_.children_)
+    if (GameObject* c = child.Get()) CollectSubtree(c, out);
+}
+
+void World::DestroyNow(GameObject* object) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  // Disable and destroy callbacks first, while every object of the subtree is still intact.
+  for (GameObject* o : subtree) {
+    o->destroyPending_ = true;
+    for (auto& c : o->components_) {
+      Deactivate(*c);
+    }
+  }
+  for (GameObject* o : subtree) {
+    for (auto& c : o->components_) {
+      if (c->awoken_ && !c->destroyed_ && !inert_ && c->type_->callbacks.onDestroy) c->type_->callbacks.onDestroy(c.get());
+      c->destroyed_ = true;
+    }
+  }
+  GameObject* parent = object->transform_.parent_.Get();
+  const ObjectRef self{object->handle_};
+  if (parent != nullptr) {
+    auto& kids = parent->transform_.children_;
+    kids.erase(std::remove(kids.begin(), kids.end(), self), kids.end());
+  } else {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), self), roots_.end());
+  }
+  for (GameObject* o : subtree) {
+    for (auto& c : o->components_) {
+      StopRoutines(c.get());
+      UnindexComponent(c.get());
+      RemoveFromLists(*c);
+      ComponentSlot& cs = components_[c->handle_.index];
+      cs.component = nullptr;
+      cs.generation = 0;
+      freeComponents_.push_back(c->handle_.index);
+    }
+    auto& tagged = byTag_[static_cast<std::size_t>(o->tagId_)];
+    tagged.erase(std::remove(tagged.begin(), tagged.end(), o), tagged.end());
+  }
+  for (GameObject* o : subtree) {
+    const std::uint32_t index = o->handle_.index;
+    objects_[index].generation = 0;
+    freeObjects_.push_back(index);
+    std::unique_ptr<GameObject> dying = std::move(objects_[index].object);
+    dying.reset();
+  }
+}
+
+GameObject* World::Instantiate(const std::string& templateName, Vec3 position, Quat rotation) {
+  if (content_ == nullptr) {
+    Log::Warning("Instantiate: no content loaded for template \"" + templateName + "\"");
+    return nullptr;
+  }
+  const nlohmann::json* doc = content_->Template(templateName);
+  if (doc == nullptr) {
+    Log::Warning("Instantiate: no template named \"" + templateName + "\"");
+    return nullptr;
+  }
+  return SceneLoader::InstantiateTemplate(*this, *content_, templateName, *doc, position, rotation);
+}
+
+// ---------------------------------------------------------------- queries
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  auto it = tagIds_.find(std::string(tag));
+  if (it == tagIds_.end()) return nullptr;
+  for (GameObject* o : byTag_[static_cast<std::size_t>(it->second)])
+    if (o->activeInHierarchy_ && !o->destroyPending_) return o;
+  return nullptr;
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  out.clear();
+  auto it = tagIds_.find(std::string(tag));
+  if (it == tagIds_.end()) return;
+  for (GameObject* o : byTag_[static_cast<std::size_t>(it->second)])
+    if (o->activeInHierarchy_ && !o->destroyPending_) out.push_back(o);
+}
+
+std::size_t World::CountWithTag(std::string_view tag) const {
+  auto it = tagIds_.find(std::string(tag));
+  if (it == tagIds_.end()) return 0;
+  std::size_t n = 0;
+  for (GameObject* o : byTag_[static_cast<std::size_t>(it->second)])
+    if (o->activeInHierarchy_ && !o->destroyPending_) ++n;
+  return n;
+}
+
+Component* World::FindObjectOfType(const TypeInfo& type, bool includeInactive) const {
+  if (type.id >= byType_.size()) return nullptr;
+  const auto& list = byType_[type.id];
+  // The active scene first, then objects that survive scene loads.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (Component* c : list) {
+      const GameObject& o = c->gameObject();
+      const bool persistent = o.scene_ == GameObject::kPersistentScene;
+      if (persistent != (pass == 1) || o.destroyPending_) continue;
+      if (includeInactive || c->IsActiveAndEnabled()) return c;
+    }
+  }
+  return nullptr;
+}
+
+void World::FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& out, bool includeInactive) const {
+  out.clear();
+  if (type.id >= byType_.size()) return;
+  for (int pass = 0; pass < 2; ++pass)
+    for (Component* c : byType_[type.id]) {
+      const GameObject& o = c->gameObject();
+      const bool persistent = o.scene_ == GameObject::kPersistentScene;
+      if (persistent != (pass == 1) || o.destroyPending_) continue;
+      if (includeInactive || c->IsActiveAndEnabled()) out.push_back(c);
+    }
+}
+
+void World::RootObjects(std::vector<GameObject*>& out) const {
+  out.clear();
+  for (const ObjectRef& r : roots_)
+    if (GameObject* o = r.Get()) out.push_back(o);
+}
+
+// ---------------------------------------------------------------- activation
+
+void World::UpdateActivation(GameObject& o) {
+  GameObject* parent = o.transform_.parent_.Get();
+  const bool now = o.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+  if (now == o.activeInHierarchy_) return;
+  o.activeInHierarchy_ = now;
+  // Index loops: a callback may add components or children while we walk.
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (now) Activate(c);
+    else Deactivate(c);
+  }
+  for (std::size_t i = 0; i < o.transform_.children_.size(); ++i)
+    if (GameObject* child = o.transform_.children_[i].Get()) UpdateActivation(*child);
+}
+
+void World::Activate(Component& c) {
+  if (inert_ || c.destroyed_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    if (c.type_->callbacks.awake) c.type_->callbacks.awake(&c);
+    if (c.destroyed_ || !c.owner_->activeInHierarchy_) return;
+  }
+  if (c.enabled_ && !c.enabledCalled_) {
+    c.enabledCalled_ = true;
+    if (c.type_->callbacks.onEnable) c.type_->callbacks.onEnable(&c);
+    if (!c.enabledCalled_) return;  // disabled itself in OnEnable
+    if (c.started_) {
+      AddToLists(c);
+    } else if (!c.startPending_) {
+      c.startPending_ = true;
+      startQueue_.push_back(ComponentRef{c.handle_});
+    }
+  }
+}
+
+void World::Deactivate(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  RemoveFromLists(c);
+  if (!inert_ && c.type_->callbacks.onDisable) c.type_->callbacks.onDisable(&c);
+}
+
+void World::SetComponentEnabled(Component& c, bool enabled) {
+  if (c.enabled_ == enabled) return;
+  c.enabled_ = enabled;
+  if (!c.owner_->activeInHierarchy_) return;
+  if (enabled) Activate(c);
+  else Deactivate(c);
+}
+
+void World::AddToLists(Component& c) {
+  const Callbacks& cb = c.type_->callbacks;
+  void (*fns[])(Component*) = {cb.update, cb.lateUpdate, cb.fixedUpdate, cb.onGUI};
+  for (int i = 0; i < static_cast<int>(CallbackList::Count); ++i) {
+    if (fns[i] == nullptr || c.listIndex_[static_cast<std::size_t>(i)] >= 0) continue;
+    auto& entries = lists_[static_cast<std::size_t>(i)].entries;
+    c.listIndex_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(entries.size());
+    entries.push_back(CallEntry{&c, fns[i]});
+  }
+}
+
+void World::RemoveFromLists(Component& c) {
+  for (std::size_t i = 0; i < lists_.size(); ++i) {
+    const std::int32_t at = c.listIndex_[i];
+    if (at < 0) continue;
+    lists_[i].entries[static_cast<std::size_t>(at)].component = nullptr;
+    lists_[i].dirty = true;
+    c.listIndex_[i] = -1;
+  }
+}
+
+void World::CompactList(CallbackList which) {
+  CallList& list = lists_[static_cast<std::size_t>(which)];
+  if (!list.dirty) return;
+  list.dirty = false;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    CallEntry e = list.entries[i];
+    if (e.component == nullptr) continue;
+    e.component->listIndex_[static_cast<std::size_t>(which)] = static_cast<std::int32_t>(out);
+    list.entries[out++] = e;
+  }
+  list.entries.resize(out);
+}
+
+void World::RunList(CallbackList which) {
+  auto& entries = lists_[static_cast<std::size_t>(which)].entries;
+  // Entries added during the walk (components enabled by a callback) run this frame too.
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const CallEntry e = entries[i];
+    if (e.component != nullptr) e.fn(e.component);
+  }
+  CompactList(which);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::RunStarts() {
+  while (!startQueue_.empty()) {
+    startBatch_.swap(startQueue_);
+    for (const ComponentRef& ref : startBatch_) {
+      Component* c = ref.Get();
+      if (c == nullptr) continue;
+      c->startPending_ = false;
+      if (c->started_ || !c->enabledCalled_) continue;
+      c->started_ = true;
+      if (c->type_->callbacks.start) c->type_->callbacks.start(c);
+      if (c->enabledCalled_ && !c->destroyed_) AddToLists(*c);
+    }
+    startBatch_.clear();
+  }
+}
+
+void World::Frame(double realSeconds) {
+  if (!(realSeconds >= 0.0)) realSeconds = 0.0;  // NaN or negative frames count as empty
+  const float realDt = static_cast<float>(std::min(realSeconds, static_cast<double>(time_.maximumDeltaTime)));
+  time_.unscaledDeltaTime = static_cast<float>(realSeconds);
+  time_.realtimeSinceStartup += realSeconds;
+  time_.deltaTime = realDt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.timeSinceLevelLoad += time_.deltaTime;
+  ++time_.frameCount;
+
+  for (auto& hook : frameHooks_) hook(realSeconds);
+
+  // 1. first frames
+  RunStarts();
+  // 2. physics steps on scaled time
+  physicsAccumulator_ += time_.deltaTime;
+  const double step = time_.fixedDeltaTime;
+  int steps = 0;
+  while (step > 0.0 && physicsAccumulator_ >= step - 1e-9 && steps < 16) {
+    physicsAccumulator_ -= step;
+    ++steps;
+    RunList(CallbackList::FixedUpdate);
+    if (physicsStep_) physicsStep_(time_.fixedDeltaTime);
+  }
+  if (steps == 16) physicsAccumulator_ = 0.0;  // drop what a hitch could not catch up
+  // 3. frame
+  RunList(CallbackList::Update);
+  // 4. delayed calls and routines on game time
+  RunDelayed();
+  RunRoutines();
+  // 5. late frame
+  RunList(CallbackList::LateUpdate);
+  // 6. GUI passes and drawing
+  RunList(CallbackList::OnGUI);
+  if (renderPass_) renderPass_();
+  for (auto& hook : endHooks_) hook();
+  // 7. destructions, then a requested scene load
+  EndOfFrame();
+}
+
+void World::RunDelayed() {
+  const auto later = [](const Delayed& a, const Delayed& b) { return DelayedLater(a, b); };
+  while (!delayed_.empty() && delayed_.front().due <= time_.time) {
+    std::pop_heap(delayed_.begin(), delayed_.end(), later);
+    Delayed d = std::move(delayed_.back());
+    delayed_.pop_back();
+    if (d.op == nullptr) {
+      Destroy(d.destroyTarget.Get());
+      continue;
+    }
+    Component* target = d.target.Get();
+    if (target == nullptr || target->gameObject().destroyPending_) continue;
+    d.op->call(target, OpArg{});
+  }
+}
+
+void World::RunRoutines() {
+  for (std::size_t i = 0; i < routines_.size();) {
+    RoutineEntry e = routines_[i];
+    auto& p = e.handle.promise();
+    const bool due = e.suspendedFrame < time_.frameCount && (p.nextFrame || p.resumeAt <= time_.time);
+    if (!due) {
+      ++i;
+      continue;
+    }
+    e.handle.resume();
+    // The routine may have started or stopped routines: find it again by handle.
+    auto it = std::find_if(routines_.begin(), routines_.end(),
+                           [&](const RoutineEntry& r) { return r.handle == e.handle; });
+    if (it == routines_.end()) continue;
+    if (e.handle.done()) {
+      e.handle.destroy();
+      const auto at = static_cast<std::size_t>(it - routines_.begin());
+      routines_.erase(it);
+      i = at;
+    } else {
+      it->suspendedFrame = time_.frameCount;
+      i = static_cast<std::size_t>(it - routines_.begin()) + 1;
+    }
+  }
+}
+
+void World::EndOfFrame() {
+  if (!pendingComponentDestroy_.empty()) {
+    std::vector<ComponentRef> batch;
+    batch.swap(pendingComponentDestroy_);
+    for (const ComponentRef& ref : batch) {
+      Component* c = ref.Get();
+      if (c == nullptr) continue;
+      GameObject& o = c->gameObject();
+      Deactivate(*c);
+      if (c->awoken_ && !inert_ && c->type_->callbacks.onDestroy) c->type_->callbacks.onDestroy(c);
+      c->destroyed_ = true;
+      StopRoutines(c);
+      UnindexComponent(c);
+      RemoveFromLists(*c);
+      components_[c->handle_.index] = ComponentSlot{};
+      freeComponents_.push_back(c->handle_.index);
+      auto& list = o.components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
+    }
+  }
+  while (!pendingDestroy_.empty()) {
+    destroyBatch_.swap(pendingDestroy_);
+    for (const ObjectRef& ref : destroyBatch_)
+      if (GameObject* o = ref.Get()) DestroyNow(o);
+    destroyBatch_.clear();
+  }
+  if (pendingScene_ >= 0) {
+    const int index = pendingScene_;
+    pendingScene_ = -1;
+    LoadSceneNow(index);
+  }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::LoadScene(int buildIndex) {
+  if (content_ == nullptr || buildIndex < 0 || buildIndex >= content_->SceneCount()) {
+    Log::Warning("LoadScene: no scene with build index " + std::to_string(buildIndex));
+    return;
+  }
+  pendingScene_ = buildIndex;
+}
+
+void World::UnloadSceneObjects() {
+  std::vector<GameObject*> doomed;
+  for (const ObjectRef& r : roots_)
+    if (GameObject* o = r.Get())
+      if (o->scene_ != GameObject::kPersistentScene) doomed.push_back(o);
+  for (GameObject* o : doomed)
+    if (Resolve(o->handle_) == o) DestroyNow(o);
+  // Delayed calls aimed at the old scene's components lapse on their own (their handles read none).
+}
+
+bool World::LoadSceneNow(int buildIndex) {
+  if (content_ == nullptr || buildIndex < 0 || buildIndex >= content_->SceneCount()) {
+    Log::Warning("LoadScene: no scene with build index " + std::to_string(buildIndex));
+    return false;
+  }
+  UnloadSceneObjects();
+  activeSceneSerial_ = nextSceneSerial_++;
+  activeBuildIndex_ = buildIndex;
+  time_.timeSinceLevelLoad = 0.0;
+  std::vector<std::string> errors;
+  const bool ok = SceneLoader::InstantiateScene(*this, *content_, content_->SceneFile(buildIndex),
+                                                *content_->Scene(buildIndex), &errors);
+  for (const std::string& e : errors) Log::Warning(e);
+  return ok;
+}
+
+bool World::LoadSceneFromText(const std::string& json, const std::string& label, std::vector<std::string>* errors) {
+  nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+  if (doc.is_discarded()) {
+    if (errors) errors->push_back(label + ": not valid JSON");
+    return false;
+  }
+  static const ContentLibrary kEmpty;
+  UnloadSceneObjects();
+  activeSceneSerial_ = nextSceneSerial_++;
+  time_.timeSinceLevelLoad = 0.0;
+  return SceneLoader::InstantiateScene(*this, content_ ? *content_ : kEmpty, label, doc, errors);
+}
+
+// ---------------------------------------------------------------- delayed calls and routines
+
+bool World::ScheduleInvoke(Component* target, std::string_view operation, float seconds) {
+  if (target == nullptr) return false;
+  const OperationInfo* op = target->type_->FindOperation(operation);
+  if (op == nullptr) {
+    Log::Warning("Invoke: " + target->type_->name + " has no operation \"" + std::string(operation) + "\"");
+    return false;
+  }
+  if (op->param != ParamKind::None) {
+    Log::Warning("Invoke: " + target->type_->name + "." + op->name + " takes an argument; delayed calls pass none");
+    return false;
+  }
+  const double delay = std::isfinite(seconds) ? std::max(0.0, static_cast<double>(seconds)) : 0.0;
+  delayed_.push_back(Delayed{time_.time + delay, delayedSeq_++, ComponentRef{target->handle_}, op, ObjectRef{}});
+  std::push_heap(delayed_.begin(), delayed_.end(), [](const Delayed& a, const Delayed& b) { return DelayedLater(a, b); });
+  return true;
+}
+
+void World::CancelInvokes(Component* target) {
+  const auto before = delayed_.size();
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                [&](const Delayed& d) { return d.op != nullptr && d.target.Get() == target; }),
+                 delayed_.end());
+  if (delayed_.size() != before)
+    std::make_heap(delayed_.begin(), delayed_.end(), [](const Delayed& a, const Delayed& b) { return DelayedLater(a, b); });
+}
+
+void World::StartRoutine(Component* owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return;
+  if (owner == nullptr || owner->destroyed_ || !owner->owner_->activeInHierarchy_) {
+    h.destroy();  // an inactive object cannot run routines
+    return;
+  }
+  routines_.push_back(RoutineEntry{h, owner, time_.frameCount});
+  h.resume();  // runs at once up to its first wait
+  auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineEntry& r) { return r.handle == h; });
+  if (it == routines_.end()) return;  // stopped from inside
+  if (h.done()) {
+    h.destroy();
+    routines_.erase(it);
+  } else {
+    it->suspendedFrame = time_.frameCount;
+  }
+}
+
+void World::StopRoutines(Component* owner) {
+  for (std::size_t i = 0; i < routines_.size();) {
+    if (routines_[i].owner == owner) {
+      routines_[i].handle.destroy();
+      routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- physics events
+
+namespace {
+template <class Fn>
+void ForEachEnabled(GameObject& o, Fn&& fn) {
+  // Events reach every enabled component of an active object, also a disabled one's, as engines do
+  // for trigger messages; we keep to enabled ones for predictability.
+  const auto& comps = o.Components();
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (c->IsActiveAndEnabled()) fn(c);
+  }
+}
+}  // namespace
+
+void World::SendTriggerEnter(GameObject& o, Collider& other) {
+  if (inert_) return;
+  ForEachEnabled(o, [&](Component* c) {
+    if (auto fn = c->Type().callbacks.triggerEnter) fn(c, other);
+  });
+}
+void World::SendTriggerExit(GameObject& o, Collider& other) {
+  if (inert_) return;
+  ForEachEnabled(o, [&](Component* c) {
+    if (auto fn = c->Type().callbacks.triggerExit) fn(c, other);
+  });
+}
+void World::SendCollisionEnter(GameObject& o, const Collision& k) {
+  if (inert_) return;
+  ForEachEnabled(o, [&](Component* c) {
+    if (auto fn = c->Type().callbacks.collisionEnter) fn(c, k);
+  });
+}
+void World::SendCollisionExit(GameObject& o, const Collision& k) {
+  if (inert_) return;
+  ForEachEnabled(o, [&](Component* c) {
+    if (auto fn = c->Type().callbacks.collisionExit) fn(c, k);
+  });
+}
+
+// ---------------------------------------------------------------- helpers for game code
+
+GameObject* Instantiate(const TemplateRef& templ, Vec3 position, Quat rotation) {
+  if (!templ) return nullptr;
+  return World::Current()->Instantiate(templ.name, position, rotation);
+}
+void Destroy(GameObject* object, float delay) { World::Current()->Destroy(object, delay); }
+void DontDestroyOnLoad(GameObject* object) { World::Current()->DontDestroyOnLoad(object); }
+GameObject* FindWithTag(std::string_view tag) { return World::Current()->FindWithTag(tag); }
+void SceneManager::LoadScene(int buildIndex) { World::Current()->LoadScene(buildIndex); }
+int SceneManager::ActiveSceneIndex() { return World::Current()->ActiveSceneIndex(); }
+
+float Time::timeScale() { return World::Current()->time().timeScale; }
+void Time::SetTimeScale(float scale) {
+  World::Current()->time().timeScale = (std::isfinite(scale) && scale > 0.0f) ? scale : 0.0f;
+}
+float Time::deltaTime() { return World::Current()->time().deltaTime; }
+float Time::unscaledDeltaTime() { return World::Current()->time().unscaledDeltaTime; }
+float Time::fixedDeltaTime() { return World::Current()->time().fixedDeltaTime; }
+double Time::time() { return World::Current()->time().time; }
+double Time::timeSinceLevelLoad() { return World::Current()->time().timeSinceLevelLoad; }
+double Time::realtimeSinceStartup() { return World::Current()->time().realtimeSinceStartup; }
+std::uint64_t Time::frameCount() { return World::Current()->time().frameCount; }
+
+}  // namespace platform
