@@ -59,6 +59,13 @@ class TypeBuilder : public RecordBuilder<T> {
  public:
   explicit TypeBuilder(TypeInfo& info) : RecordBuilder<T>(info), type_(info) {}
 
+  /// Declares a field by its member pointer; `name` is the name content files and scripts use.
+  template <auto Member>
+  TypeBuilder& Field(std::string name) {
+    RecordBuilder<T>::template Field<Member>(std::move(name));
+    return *this;
+  }
+
   /// Declares an operation callable by name (controls, delayed calls, scripts).
   template <auto Method>
   TypeBuilder& Op(std::string name) {
