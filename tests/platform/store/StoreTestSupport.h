@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -74,9 +75,10 @@ class StoreTest : public ::testing::Test {
     Log::UseNoOutput();
     Log::SetRecording(true);
     Log::ClearRecorded();
-    folder = fs::temp_directory_path() /
-             ("army-store-test-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // Parameterized test names hold a '/': keep the folder one level deep so TearDown removes it all.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    folder = fs::temp_directory_path() / ("army-store-test-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(folder);
     fs::create_directories(folder);
     file = folder / "progress.db";
