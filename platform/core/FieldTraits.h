@@ -305,6 +305,7 @@ const FieldOps& OpsOf() {
       return FieldTraits<T>::Load(*static_cast<T*>(f), j, ctx);
     };
     o.toJson = [](const void* f) { return FieldTraits<T>::ToJson(*static_cast<const T*>(f)); };
+    if constexpr (Record<T>) o.record = &FieldTraits<T>::Info();
     if constexpr (FollowsObject<T>) {
       o.object = [](const void* f) { return FieldTraits<T>::Object(*static_cast<const T*>(f)); };
     }

@@ -35,6 +35,7 @@ struct FieldOps {
   std::size_t (*size)(const void* field) = nullptr;       // element count of an array, else 0
   const void* (*at)(const void* field, std::size_t index) = nullptr;
   const FieldOps* element = nullptr;                      // element kind of an array
+  const struct RecordInfo* record = nullptr;              // fields of a record value
 };
 
 struct FieldInfo {

@@ -1,0 +1,66 @@
+#include "app/GameOptions.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <regex>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
+    return std::string(xdg) + "/army-training";
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+    return std::string(home) + "/.local/share/army-training";
+  return "./army-training-data";
+}
+
+std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {
+  CLI::App cli{"Army Training: obstacle courses, combat missions and shooting missions."};
+  cli.set_help_flag("-h,--help", "Show this help and exit");
+  std::string screen;
+  cli.add_flag("--headless", out.headless, "Run without a window or sound device (virtual clock)");
+  cli.add_option("--script", out.script, "Replay a scenario script (needs --headless)")->check(CLI::ExistingFile);
+  cli.add_option("--data-dir", out.dataDir, "Folder of the progress store (default: $XDG_DATA_HOME/army-training)");
+  cli.add_option("--content", out.contentDir, "Folder of the game's content (default: the built-in one)");
+  cli.add_option("--seed", out.seed, "Seed of the random source (default 1)");
+  cli.add_option("--fps", out.fps, "Frames per second of the virtual clock in headless runs (default 60)")
+      ->check(CLI::Range(1, 1000));
+  cli.add_option("--screen", screen, "Virtual screen size WxH in headless runs (default 1920x1080)");
+  cli.add_option("--ads", out.ads, "Ad networks: auto (simulated, self-driving) or manual (driven by a script)")
+      ->check(CLI::IsMember({"auto", "manual"}));
+  cli.add_option("--seconds", out.seconds, "Headless run length in seconds when there is no script")
+      ->check(CLI::Range(0.0, 1.0e6));
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << cli.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "army-training: " << e.what() << "\n(run army-training --help for the options)\n";
+    return 2;
+  }
+  if (!screen.empty()) {
+    static const std::regex kSize("^([0-9]{2,5})x([0-9]{2,5})$");
+    std::smatch m;
+    if (!std::regex_match(screen, m, kSize)) {
+      std::cerr << "army-training: --screen: expected WIDTHxHEIGHT such as 1280x720, found \"" << screen << "\"\n";
+      return 2;
+    }
+    out.screenWidth = std::stoi(m[1]);
+    out.screenHeight = std::stoi(m[2]);
+    if (out.screenWidth < 16 || out.screenHeight < 16 || out.screenWidth > 16384 || out.screenHeight > 16384) {
+      std::cerr << "army-training: --screen: each side must be from 16 to 16384 pixels\n";
+      return 2;
+    }
+    out.screenGiven = true;
+  }
+  if (!out.script.empty() && !out.headless) {
+    std::cerr << "army-training: --script replays headless; add --headless\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

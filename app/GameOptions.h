@@ -1,0 +1,29 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// The game binary's command line.
+struct GameOptions {
+  bool headless = false;
+  std::string script;
+  std::string dataDir;  // empty: the user's data folder
+  std::string contentDir;
+  std::uint64_t seed = 1;
+  int fps = 60;
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  bool screenGiven = false;
+  std::string ads = "auto";
+  double seconds = -1.0;  // headless run length without a script; < 0 runs until the app quits
+};
+
+/// Parses the command line. Returns the exit status to stop with (0 after --help, 2 on a bad
+/// option, with the message written to stderr), or nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out);
+
+/// The user's data folder: $XDG_DATA_HOME/army-training, else ~/.local/share/army-training.
+std::string DefaultDataDir();
+
+}  // namespace app

@@ -1,0 +1,112 @@
+#include "app/GameSession.h"
+
+#include <filesystem>
+
+#include "game/GameTypes.h"
+#include "game/ads/AdsManager.h"
+#include "platform/ads/AdNetworks.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/app/Application.h"
+#include "platform/core/Random.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/log/Log.h"
+#include "platform/store/MemoryProgressStore.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SqliteProgressStore.h"
+
+namespace app {
+
+/// Delivers the fallback network's callbacks to the running ad facade.
+class FallbackListenerBridge final : public platform::ads::FallbackAdListener {
+ public:
+  void OnUnityAdsReady(const std::string& placementId) override {
+    if (auto* ads = game::AdsManager::Instance.Get()) ads->OnUnityAdsReady(placementId);
+  }
+  void OnUnityAdsDidError(const std::string& message) override {
+    if (auto* ads = game::AdsManager::Instance.Get()) ads->OnUnityAdsDidError(message);
+  }
+  void OnUnityAdsDidStart(const std::string& placementId) override {
+    if (auto* ads = game::AdsManager::Instance.Get()) ads->OnUnityAdsDidStart(placementId);
+  }
+  void OnUnityAdsDidFinish(const std::string& placementId, platform::ads::ShowResult result) override {
+    if (auto* ads = game::AdsManager::Instance.Get()) ads->OnUnityAdsDidFinish(placementId, result);
+  }
+};
+
+GameSession::GameSession(GameOptions options) : options_(std::move(options)) {}
+
+GameSession::~GameSession() {
+  if (fallback_ && bridge_) fallback_->RemoveListener(bridge_.get());
+  world_.reset();
+  platform::ads::AdNetworks::Set(nullptr, nullptr);
+  platform::PlayerPrefs::SetStore(nullptr);
+}
+
+bool GameSession::Start(std::vector<std::string>& errors) {
+  platform::Application::SetHeadless(options_.headless);
+  platform::Application::ResetQuit();
+  platform::Analytics::Reset();
+  platform::Random::InitState(options_.seed);
+
+  // The progress store: a damaged file is kept aside by the store itself; if no file store can be
+  // made at all, play goes on with a store in memory and says so.
+  const std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  std::string storeError;
+  std::unique_ptr<platform::SqliteProgressStore> sqlite =
+      platform::SqliteProgressStore::Open(std::filesystem::path(dataDir) / "progress.db", &storeError);
+  if (sqlite) {
+    store_ = std::move(sqlite);
+  } else {
+    platform::Log::Warning("progress store could not be opened (" + storeError +
+                           "); progress of this run will not be kept");
+    store_ = std::make_unique<platform::MemoryProgressStore>();
+  }
+  platform::PlayerPrefs::SetStore(store_.get());
+
+  platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+  game::RegisterGameTypes(registry);
+  registry.ResetAllStatics();
+
+  const std::string contentDir = options_.contentDir.empty() ? std::string(ARMY_CONTENT_DIR) : options_.contentDir;
+  content_ = platform::ContentLibrary::Load(contentDir, errors);
+  if (errors.empty()) errors = content_->Validate(registry);
+  if (!errors.empty()) return false;
+  if (content_->SceneCount() == 0) {
+    errors.push_back(contentDir + "/scenes/scenes.json: the build list holds no scenes");
+    return false;
+  }
+
+  platform::ads::SimulatedAdSettings adSettings;
+  adSettings.seed = static_cast<std::uint32_t>(options_.seed);
+  primary_ = std::make_unique<platform::ads::SimulatedPrimaryAdNetwork>(adSettings);
+  fallback_ = std::make_unique<platform::ads::SimulatedFallbackAdNetwork>(adSettings);
+  platform::ads::AdNetworks::Set(primary_.get(), fallback_.get());
+  bridge_ = std::make_unique<FallbackListenerBridge>();
+  fallback_->AddListener(bridge_.get());
+
+  world_ = std::make_unique<platform::World>(registry);
+  world_->MakeCurrent();
+  world_->SetContent(content_.get());
+  world_->AddFrameHook([this](double real) {
+    primary_->Update(real);
+    fallback_->Update(real);
+  });
+  if (!world_->LoadSceneNow(0)) {
+    errors.push_back(content_->SceneFile(0) + ": scene 0 could not be loaded");
+    return false;
+  }
+  // The fallback network starts itself with the game id and test mode set on the facade's object.
+  if (auto* ads = world_->FindObjectOfType<game::AdsManager>(true))
+    fallback_->Initialize(ads->quarnAdsKeys.gameID, ads->quarnAdsKeys.testMode);
+  if (options_.ads == "manual") {
+    primary_->SetManual(true);
+    fallback_->SetManual(true);
+  }
+  return true;
+}
+
+void GameSession::Frame(double realSeconds) { world_->Frame(realSeconds); }
+
+bool GameSession::QuitRequested() const { return platform::Application::IsQuitRequested(); }
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#include "game/GameTypes.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/ads/HideAdIcons.h"
+#include "game/navigation/BackgroundMainMusicPlayer.h"
+#include "game/navigation/LevelController.h"
+#include "game/navigation/LoadSplash.h"
+#include "game/navigation/MenuController.h"
+#include "game/progress/PlayerPrefManager.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/UiTypes.h"
+
+namespace game {
+
+void RegisterGameTypes(platform::TypeRegistry& registry) {
+  platform::RegisterUiTypes(registry);
+  registry.Register<PlayerPrefManager>("PlayerPrefManager");
+  registry.Register<LevelController>("LevelController");
+  registry.Register<LoadSplash>("LoadSplash");
+  registry.Register<MenuController>("MenuController");
+  registry.Register<BackgroundMainMusicPlayer>("BackgroundMainMusicPlayer");
+  registry.Register<AdsManager>("AdsManager");
+  registry.Register<HideAdIcons>("HideAdIcons");
+  registry.Register<ShowHideBanner>("ShowHideBanner");
+}
+
+}  // namespace game

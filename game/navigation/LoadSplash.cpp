@@ -1,0 +1,37 @@
+#include "game/navigation/LoadSplash.h"
+
+#include "game/progress/ProgressKeys.h"
+#include "platform/app/Application.h"
+#include "platform/core/World.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace game {
+
+void LoadSplash::Start() {
+  platform::Time::SetTimeScale(1.0f);
+  if (platform::PlayerPrefs::GetInt(kConsentKey) == 1) {
+    MainMenu();
+    return;
+  }
+  // Recorded as soon as the panel is first shown, so a later launch skips it even unanswered.
+  platform::PlayerPrefs::SetInt(kConsentKey, 1);
+}
+
+void LoadSplash::MainMenu() {
+  if (platform::GameObject* panel = consent.Get()) panel->SetActive(false);
+  Invoke("NextScene", 4.0f);
+}
+
+void LoadSplash::NextScene() { platform::SceneManager::LoadScene(1); }
+
+void LoadSplash::PrivacyPolicy() { platform::Application::OpenURL(privacyPolicyUrl); }
+
+void LoadSplash::Describe(platform::TypeBuilder<LoadSplash>& t) {
+  t.Field<&LoadSplash::consent>("consent")
+      .Field<&LoadSplash::privacyPolicyUrl>("privacyPolicyUrl")
+      .Op<&LoadSplash::MainMenu>("MainMenu")
+      .Op<&LoadSplash::NextScene>("NextScene")
+      .Op<&LoadSplash::PrivacyPolicy>("PrivacyPolicy");
+}
+
+}  // namespace game
