@@ -1,0 +1,732 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace platform {
+
+namespace {
+
+constexpr float kMinExtent = 0.001f;          // smallest half size or radius a shape gets, metres
+constexpr float kMaxRayDistance = 100000.0f;  // an endless ray is cast this far
+constexpr float kDefaultMass = 1.0f;
+// Bullet rounds a box's edges by its collision margin (0.04 m by default), which moves trigger and
+// overlap edges by up to 3 cm at corners. Box-box contacts do not use it and spheres and capsules carry
+// their own, so a thin one is safe.
+constexpr float kBoxMargin = 0.005f;
+constexpr int kFilterGroup = 1;  // every object in one group; the pair filter decides who meets whom
+constexpr int kFilterMask = -1;
+
+bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(glm::quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+glm::quat CleanRotation(glm::quat q) {
+  const float len = glm::length(q);
+  if (!IsFinite(q) || !(len > 1e-6f)) return {1.0f, 0.0f, 0.0f, 0.0f};
+  return q / len;
+}
+
+glm::vec3 CleanVector(glm::vec3 v, glm::vec3 fallback) { return IsFinite(v) ? v : fallback; }
+
+float CleanExtent(float v, float fallback) {
+  if (!std::isfinite(v)) return fallback;
+  return std::max(std::fabs(v), kMinExtent);
+}
+
+int CleanLayer(int layer) { return std::clamp(layer, 0, kPhysicsLayerCount - 1); }
+
+std::uint64_t PairKey(ColliderId a, ColliderId b) {
+  if (a > b) std::swap(a, b);
+  return (std::uint64_t{a} << 32) | b;
+}
+ColliderId KeyLow(std::uint64_t key) { return static_cast<ColliderId>(key >> 32); }
+ColliderId KeyHigh(std::uint64_t key) { return static_cast<ColliderId>(key & 0xffffffffu); }
+
+bool IsEnd(PhysicsEventKind kind) {
+  return kind == PhysicsEventKind::ContactEnd || kind == PhysicsEventKind::TriggerExit;
+}
+
+// Layer and trigger filter shared by the queries; the layer rides in the object's second user index.
+bool QueryAccepts(const btBroadphaseProxy* proxy, std::uint32_t layerMask, bool withTriggers) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (!withTriggers && !object->hasContactResponse()) return false;
+  return ((layerMask >> static_cast<std::uint32_t>(object->getUserIndex2())) & 1u) != 0;
+}
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+      : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryAccepts(proxy, layerMask, hitTriggers); }
+  std::uint32_t layerMask;
+  bool hitTriggers;
+};
+
+// Deepest point between two shapes, from Bullet's closest-point algorithms; negative means overlap.
+struct DistanceCallback final : btCollisionWorld::ContactResultCallback {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() < distance) {
+      distance = cp.getDistance();
+      point = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * btScalar(0.5);
+    }
+    return 0;
+  }
+  btScalar distance = std::numeric_limits<btScalar>::max();
+  btVector3 point{0, 0, 0};
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(const btCollisionObject* q, std::vector<ColliderId>& o, std::uint32_t mask, bool triggers)
+      : query(q), out(o), layerMask(mask), includeTriggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryAccepts(proxy, layerMask, includeTriggers); }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (cp.getDistance() >= 0) return 0;
+    const btCollisionObject* other = a->getCollisionObject() == query ? b->getCollisionObject() : a->getCollisionObject();
+    const auto id = static_cast<ColliderId>(other->getUserIndex());
+    if (out.empty() || out.back() != id) out.push_back(id);
+    return 0;
+  }
+  const btCollisionObject* query;
+  std::vector<ColliderId>& out;
+  std::uint32_t layerMask;
+  bool includeTriggers;
+};
+
+// Trigger pairs never reach the narrow phase: they are tested shape against shape after the step.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!a->hasContactResponse() || !b->hasContactResponse()) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
+struct PhysicsWorld::Collider {
+  ColliderId id = kNoCollider;
+  ShapeDesc shape;
+  glm::vec3 scale{1.0f};
+  int layer = 0;
+  bool isTrigger = false;
+  std::uint64_t user = 0;
+  float friction = 0.5f;
+  float restitution = 0.0f;
+  glm::vec3 offset{0.0f};  // scaled shape centre in the collider's frame; Bullet's object sits there
+  std::unique_ptr<btCollisionShape> bulletShape;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody once given a body
+  btRigidBody* body = nullptr;
+  float mass = 0.0f;
+  bool kinematic = false;
+  bool freezeRotation = false;
+  bool useGravity = true;
+  bool moved = false;   // placed by SetPose at least once: meets static triggers like a body
+  int ignoreCount = 0;  // ignored pairs naming this collider
+  glm::vec3 stepStartVelocity{0.0f};
+
+  bool Dynamic() const { return body != nullptr && !kinematic; }
+  bool Mover() const { return body != nullptr || moved; }
+};
+
+// Decides which pairs the broadphase keeps: the candidates for contacts and for trigger tests.
+struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
+  explicit PairFilter(const PhysicsWorld& w) : owner(w) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const auto* a = static_cast<const Collider*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    const auto* b = static_cast<const Collider*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    if (a == nullptr || b == nullptr) return false;
+    return owner.PairWanted(*a, *b);
+  }
+  const PhysicsWorld& owner;
+};
+
+PhysicsWorld::PhysicsWorld(glm::vec3 gravity) {
+  configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+  dispatcher->setNearCallback(&NearCallback);
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  filter = std::make_unique<PairFilter>(*this);
+  broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+  world->setGravity(ToBt(CleanVector(gravity, {0.0f, -9.81f, 0.0f})));
+  // Static colliders sleep and only SetPose updates their bounds, so a step's cost follows what moves.
+  world->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& c : colliders) {
+    if (c) RemoveFromBullet(*c);
+  }
+  colliders.clear();
+  world.reset();
+  solver.reset();
+  broadphase.reset();
+  filter.reset();
+  dispatcher.reset();
+  configuration.reset();
+}
+
+PhysicsWorld::Collider* PhysicsWorld::Find(ColliderId id) const {
+  if (id == kNoCollider || id > colliders.size()) return nullptr;
+  return colliders[id - 1].get();
+}
+
+bool PhysicsWorld::PairIgnored(const Collider& a, const Collider& b) const {
+  if (a.ignoreCount == 0 || b.ignoreCount == 0) return false;
+  return ignoredPairs.count(PairKey(a.id, b.id)) != 0;
+}
+
+bool PhysicsWorld::PairWanted(const Collider& a, const Collider& b) const {
+  if (a.isTrigger || b.isTrigger) {
+    // A trigger notices what moves (bodies, colliders placed by script), not the scenery it was built into.
+    if (!a.Mover() && !b.Mover()) return false;
+  } else {
+    // Solids touch only when a dynamic body is in the pair; static and kinematic pieces pass through each other.
+    if (!a.Dynamic() && !b.Dynamic()) return false;
+  }
+  return !PairIgnored(a, b);
+}
+
+void PhysicsWorld::BuildShape(Collider& c) {
+  const glm::vec3 s = glm::abs(c.scale);
+  std::unique_ptr<btCollisionShape> shape;
+  switch (c.shape.kind) {
+    case ShapeKind::Sphere: {
+      const float r = CleanExtent(c.shape.radius * std::max({s.x, s.y, s.z}), 0.5f);
+      shape = std::make_unique<btSphereShape>(r);
+      break;
+    }
+    case ShapeKind::Capsule: {
+      const float r = CleanExtent(c.shape.radius * std::max(s.x, s.z), 0.5f);
+      const float h = CleanExtent(c.shape.height * s.y, 2.0f);
+      shape = std::make_unique<btCapsuleShape>(r, std::max(h - 2.0f * r, 0.0f));
+      break;
+    }
+    case ShapeKind::Box:
+    default: {
+      const glm::vec3 half{CleanExtent(c.shape.size.x * s.x * 0.5f, 0.5f), CleanExtent(c.shape.size.y * s.y * 0.5f, 0.5f),
+                           CleanExtent(c.shape.size.z * s.z * 0.5f, 0.5f)};
+      auto box = std::make_unique<btBoxShape>(ToBt(half));
+      box->setMargin(std::min(kBoxMargin, box->getMargin()));
+      shape = std::move(box);
+      break;
+    }
+  }
+  c.offset = CleanVector(c.shape.center * c.scale, glm::vec3{0.0f});
+  if (c.object) c.object->setCollisionShape(shape.get());
+  c.bulletShape = std::move(shape);
+}
+
+void PhysicsWorld::AddToBullet(Collider& c) {
+  if (c.body != nullptr) {
+    world->addRigidBody(c.body, kFilterGroup, kFilterMask);
+  } else {
+    world->addCollisionObject(c.object.get(), kFilterGroup, kFilterMask);
+  }
+}
+
+void PhysicsWorld::RemoveFromBullet(Collider& c) {
+  if (c.object) world->removeCollisionObject(c.object.get());
+}
+
+void PhysicsWorld::ApplyBodyKind(Collider& c) {
+  btRigidBody& body = *c.body;
+  const int others = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (c.kinematic) {
+    body.setMassProps(0, btVector3(0, 0, 0));
+    // setMassProps marks a massless body static; a kinematic one must not be, or Bullet leaves it asleep.
+    body.setCollisionFlags(others | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    c.bulletShape->calculateLocalInertia(c.mass, inertia);
+    body.setCollisionFlags(others);
+    body.setMassProps(c.mass, inertia);
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
+  }
+  body.setAngularFactor(c.freezeRotation ? 0.0f : 1.0f);
+  body.setFlags(c.useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  if (!c.useGravity) body.setGravity(btVector3(0, 0, 0));
+  body.updateInertiaTensor();
+}
+
+ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
+  if (colliders.size() >= std::numeric_limits<ColliderId>::max() - 1u) return kNoCollider;
+  auto c = std::make_unique<Collider>();
+  c->id = static_cast<ColliderId>(colliders.size() + 1);
+  c->shape = desc.shape;
+  c->scale = CleanVector(desc.scale, glm::vec3{1.0f});
+  c->layer = CleanLayer(desc.layer);
+  c->isTrigger = desc.isTrigger;
+  c->user = desc.user;
+  c->friction = std::isfinite(desc.friction) ? std::max(desc.friction, 0.0f) : 0.5f;
+  c->restitution = std::isfinite(desc.restitution) ? std::clamp(desc.restitution, 0.0f, 1.0f) : 0.0f;
+  BuildShape(*c);
+
+  const glm::vec3 position = CleanVector(desc.position, glm::vec3{0.0f});
+  const glm::quat rotation = CleanRotation(desc.rotation);
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(c->bulletShape.get());
+  object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position + rotation * c->offset)));
+  object->setInterpolationWorldTransform(object->getWorldTransform());
+  object->setUserPointer(c.get());
+  object->setUserIndex(static_cast<int>(c->id));
+  object->setUserIndex2(c->layer);
+  object->setFriction(c->friction);
+  object->setRestitution(c->restitution);
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  object->setCollisionFlags(flags);
+  object->setActivationState(ISLAND_SLEEPING);
+  c->object = std::move(object);
+
+  AddToBullet(*c);
+  const ColliderId id = c->id;
+  colliders.push_back(std::move(c));
+  return id;
+}
+
+void PhysicsWorld::RemoveCollider(ColliderId id) {
+  Collider* c = Find(id);
+  if (c == nullptr) return;
+  RemoveFromBullet(*c);
+  ForgetPairs(id);
+  DropPlacedByScript(id);
+  if (c->ignoreCount > 0) {
+    for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();) {
+      if (KeyLow(*it) == id || KeyHigh(*it) == id) {
+        const ColliderId other = KeyLow(*it) == id ? KeyHigh(*it) : KeyLow(*it);
+        if (Collider* o = Find(other)) --o->ignoreCount;
+        it = ignoredPairs.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  colliders[id - 1].reset();
+}
+
+bool PhysicsWorld::Exists(ColliderId id) const { return Find(id) != nullptr; }
+
+void PhysicsWorld::ForgetPairs(ColliderId id) {
+  auto names = [id](ColliderId a, ColliderId b) { return a == id || b == id; };
+  auto pairNames = [&](const PairState& p) { return names(KeyLow(p.key), KeyHigh(p.key)); };
+  contacts.erase(std::remove_if(contacts.begin(), contacts.end(), pairNames), contacts.end());
+  triggers.erase(std::remove_if(triggers.begin(), triggers.end(), pairNames), triggers.end());
+  events.erase(std::remove_if(events.begin(), events.end(), [&](const PhysicsEvent& e) { return names(e.a, e.b); }),
+               events.end());
+}
+
+void PhysicsWorld::DropPlacedByScript(ColliderId id) {
+  placedByScript.erase(std::remove(placedByScript.begin(), placedByScript.end(), id), placedByScript.end());
+}
+
+void PhysicsWorld::ForgetPair(std::uint64_t key) {
+  auto same = [key](const PairState& p) { return p.key == key; };
+  contacts.erase(std::remove_if(contacts.begin(), contacts.end(), same), contacts.end());
+  triggers.erase(std::remove_if(triggers.begin(), triggers.end(), same), triggers.end());
+  events.erase(std::remove_if(events.begin(), events.end(), [key](const PhysicsEvent& e) { return PairKey(e.a, e.b) == key; }),
+               events.end());
+}
+
+void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
+  Collider* c = Find(id);
+  if (c == nullptr || c->isTrigger == isTrigger) return;
+  // Out of the world and back, so the broadphase drops the old pairs and filters the new ones afresh.
+  RemoveFromBullet(*c);
+  c->isTrigger = isTrigger;
+  int flags = c->object->getCollisionFlags();
+  flags = isTrigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  c->object->setCollisionFlags(flags);
+  AddToBullet(*c);
+  if (c->body != nullptr) c->body->activate(true);
+}
+
+void PhysicsWorld::SetPose(ColliderId id, glm::vec3 position, glm::quat rotation) {
+  Collider* c = Find(id);
+  if (c == nullptr || !IsFinite(position)) return;
+  const glm::quat q = CleanRotation(rotation);
+  const btTransform pose(ToBt(q), ToBt(position + q * c->offset));
+  if (!c->moved && c->body == nullptr) {
+    // From now on it pairs with static triggers: let the broadphase filter its pairs afresh.
+    c->moved = true;
+    placedByScript.push_back(id);
+    RemoveFromBullet(*c);
+    c->object->setWorldTransform(pose);
+    AddToBullet(*c);
+  }
+  c->object->setWorldTransform(pose);
+  // A kinematic body keeps its previous pose as the start of its sweep, so Bullet derives its velocity.
+  if (c->body == nullptr || !c->kinematic) c->object->setInterpolationWorldTransform(pose);
+  if (c->Dynamic()) c->body->activate(true);
+  world->updateSingleAabb(c->object.get());
+}
+
+void PhysicsWorld::SetScale(ColliderId id, glm::vec3 scale) {
+  Collider* c = Find(id);
+  if (c == nullptr || !IsFinite(scale)) return;
+  const glm::vec3 pivot = GetPosition(id);
+  const glm::quat rotation = GetRotation(id);
+  RemoveFromBullet(*c);
+  c->scale = scale;
+  BuildShape(*c);
+  btTransform pose(ToBt(rotation), ToBt(pivot + rotation * c->offset));
+  c->object->setWorldTransform(pose);
+  c->object->setInterpolationWorldTransform(pose);
+  if (c->body != nullptr) {
+    c->body->setCenterOfMassTransform(pose);
+    ApplyBodyKind(*c);
+  }
+  AddToBullet(*c);
+}
+
+void PhysicsWorld::SetLayer(ColliderId id, int layer) {
+  Collider* c = Find(id);
+  if (c == nullptr) return;
+  c->layer = CleanLayer(layer);
+  c->object->setUserIndex2(c->layer);
+}
+
+void PhysicsWorld::AddBody(ColliderId id, float mass, bool kinematic) {
+  Collider* c = Find(id);
+  if (c == nullptr) return;
+  RemoveFromBullet(*c);
+  c->mass = std::isfinite(mass) && mass > 0.0f ? mass : kDefaultMass;
+  c->kinematic = kinematic;
+  if (c->body == nullptr) {
+    DropPlacedByScript(id);  // bodies are kept fresh as bodies
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c->bulletShape.get());
+    info.m_startWorldTransform = c->object->getWorldTransform();
+    info.m_friction = c->friction;
+    info.m_restitution = c->restitution;
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(c);
+    body->setUserIndex(c->object->getUserIndex());
+    body->setUserIndex2(c->object->getUserIndex2());
+    int flags = body->getCollisionFlags();
+    if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->setCollisionFlags(flags);
+    c->body = body.get();
+    c->object = std::move(body);
+  }
+  ApplyBodyKind(*c);
+  AddToBullet(*c);
+}
+
+void PhysicsWorld::SetKinematic(ColliderId id, bool kinematic) {
+  Collider* c = Find(id);
+  if (c == nullptr || c->body == nullptr || c->kinematic == kinematic) return;
+  RemoveFromBullet(*c);
+  c->kinematic = kinematic;
+  ApplyBodyKind(*c);
+  AddToBullet(*c);
+}
+
+void PhysicsWorld::SetFreezeRotation(ColliderId id, bool freeze) {
+  Collider* c = Find(id);
+  if (c == nullptr) return;
+  c->freezeRotation = freeze;
+  if (c->body != nullptr) {
+    c->body->setAngularFactor(freeze ? 0.0f : 1.0f);
+    if (freeze) c->body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+}
+
+void PhysicsWorld::SetUseGravity(ColliderId id, bool useGravity) {
+  Collider* c = Find(id);
+  if (c == nullptr) return;
+  c->useGravity = useGravity;
+  if (c->body == nullptr) return;
+  btRigidBody& body = *c->body;
+  body.setFlags(useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body.setGravity(useGravity && !c->kinematic ? world->getGravity() : btVector3(0, 0, 0));
+  body.activate(true);
+}
+
+glm::vec3 PhysicsWorld::GetPosition(ColliderId id) const {
+  const Collider* c = Find(id);
+  if (c == nullptr) return glm::vec3{0.0f};
+  const btTransform& t = c->object->getWorldTransform();
+  return ToGlm(t.getOrigin()) - ToGlm(t.getRotation()) * c->offset;
+}
+
+glm::quat PhysicsWorld::GetRotation(ColliderId id) const {
+  const Collider* c = Find(id);
+  if (c == nullptr) return {1.0f, 0.0f, 0.0f, 0.0f};
+  return ToGlm(c->object->getWorldTransform().getRotation());
+}
+
+glm::vec3 PhysicsWorld::GetVelocity(ColliderId id) const {
+  const Collider* c = Find(id);
+  if (c == nullptr || c->body == nullptr) return glm::vec3{0.0f};
+  return ToGlm(c->body->getLinearVelocity());
+}
+
+void PhysicsWorld::SetVelocity(ColliderId id, glm::vec3 velocity) {
+  Collider* c = Find(id);
+  if (c == nullptr || !c->Dynamic() || !IsFinite(velocity)) return;
+  c->body->setLinearVelocity(ToBt(velocity));
+  c->body->activate(true);
+}
+
+void PhysicsWorld::AddForce(ColliderId id, glm::vec3 force, ForceMode mode) {
+  Collider* c = Find(id);
+  if (c == nullptr || !c->Dynamic() || !IsFinite(force)) return;
+  btRigidBody& body = *c->body;
+  switch (mode) {
+    case ForceMode::Force: body.applyCentralForce(ToBt(force)); break;
+    case ForceMode::Impulse: body.applyCentralImpulse(ToBt(force)); break;
+    case ForceMode::VelocityChange: body.setLinearVelocity(body.getLinearVelocity() + ToBt(force)); break;
+    case ForceMode::Acceleration: body.applyCentralForce(ToBt(force * c->mass)); break;
+  }
+  body.activate(true);
+}
+
+void PhysicsWorld::AddExplosionForce(ColliderId id, float strength, glm::vec3 centre, float radius,
+                                     float upwardsModifier, ForceMode mode) {
+  Collider* c = Find(id);
+  if (c == nullptr || !c->Dynamic() || !std::isfinite(strength) || !IsFinite(centre) || !std::isfinite(radius) ||
+      !std::isfinite(upwardsModifier) || !(radius > 0.0f)) {
+    return;
+  }
+  const glm::vec3 bodyCentre = ToGlm(c->body->getCenterOfMassPosition());
+  const float distance = glm::length(bodyCentre - centre);
+  if (distance >= radius) return;
+  glm::vec3 direction = bodyCentre - (centre - glm::vec3{0.0f, upwardsModifier, 0.0f});
+  const float length = glm::length(direction);
+  // A body sitting right on the lowered centre goes straight up.
+  direction = length > 1e-6f ? direction / length : glm::vec3{0.0f, 1.0f, 0.0f};
+  AddForce(id, direction * (strength * (1.0f - distance / radius)), mode);
+}
+
+void PhysicsWorld::IgnorePair(ColliderId a, ColliderId b, bool ignore) {
+  Collider* ca = Find(a);
+  Collider* cb = Find(b);
+  if (ca == nullptr || cb == nullptr || a == b) return;
+  const std::uint64_t key = PairKey(a, b);
+  btBroadphaseProxy* pa = ca->object->getBroadphaseHandle();
+  btBroadphaseProxy* pb = cb->object->getBroadphaseHandle();
+  btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
+  if (ignore) {
+    if (!ignoredPairs.insert(key).second) return;
+    ++ca->ignoreCount;
+    ++cb->ignoreCount;
+    // Drop the pair now: its contact manifold goes with it and no end or exit is reported.
+    if (pa != nullptr && pb != nullptr) cache->removeOverlappingPair(pa, pb, dispatcher.get());
+    ForgetPair(key);
+  } else {
+    if (ignoredPairs.erase(key) == 0) return;
+    --ca->ignoreCount;
+    --cb->ignoreCount;
+    // The broadphase only looks for new pairs when bounds move, so hand it this one if the bounds meet.
+    if (pa != nullptr && pb != nullptr && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
+      cache->addOverlappingPair(pa, pb);
+    }
+  }
+}
+
+std::uint64_t PhysicsWorld::GetUser(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c != nullptr ? c->user : 0;
+}
+
+bool PhysicsWorld::IsTrigger(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c != nullptr && c->isTrigger;
+}
+
+bool PhysicsWorld::HasBody(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c != nullptr && c->body != nullptr;
+}
+
+int PhysicsWorld::GetLayer(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c != nullptr ? c->layer : 0;
+}
+
+glm::vec3 PhysicsWorld::VelocityOf(ColliderId id) const {
+  const Collider* c = Find(id);
+  if (c == nullptr || c->body == nullptr) return glm::vec3{0.0f};
+  return ToGlm(c->body->getLinearVelocity());
+}
+
+void PhysicsWorld::Step(float dt) {
+  events.clear();
+  if (!std::isfinite(dt) || !(dt > 0.0f)) return;
+
+  // Contact begins report how fast the pair met, before the solver pushes them apart.
+  btAlignedObjectArray<btRigidBody*>& bodies = world->getNonStaticRigidBodies();
+  for (int i = 0; i < bodies.size(); ++i) {
+    auto* c = static_cast<Collider*>(bodies[i]->getUserPointer());
+    c->stepStartVelocity = ToGlm(bodies[i]->getLinearVelocity());
+  }
+
+  TouchIdleMovers();
+  world->stepSimulation(dt, 0);
+  // Bullet found its pairs from the poses before the step; bring the broadphase up to the new poses
+  // so that trigger tests see where everything is now.
+  world->updateAabbs();
+  TouchIdleMovers();
+  world->computeOverlappingPairs();
+
+  CollectContacts();
+  CollectTriggers();
+  Diff(contacts, nextContacts, PhysicsEventKind::ContactBegin, PhysicsEventKind::ContactEnd);
+  Diff(triggers, nextTriggers, PhysicsEventKind::TriggerEnter, PhysicsEventKind::TriggerExit);
+  std::sort(events.begin(), events.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) {
+    const bool xEnd = IsEnd(x.kind);
+    const bool yEnd = IsEnd(y.kind);
+    if (xEnd != yEnd) return xEnd;
+    if (x.a != y.a) return x.a < y.a;
+    if (x.b != y.b) return x.b < y.b;
+    return x.kind < y.kind;
+  });
+}
+
+void PhysicsWorld::TouchIdleMovers() {
+  // The broadphase moves a proxy that has not been updated for two passes into its tree of resting
+  // objects, and back when it moves again, allocating tree nodes each way. Sleeping bodies and
+  // colliders placed by script now and then would go back and forth all game long; keeping their
+  // bounds fresh holds them in the tree of moving objects. Scenery that never moves stays at rest.
+  btBroadphaseInterface* bp = broadphase.get();
+  const btAlignedObjectArray<btRigidBody*>& bodies = world->getNonStaticRigidBodies();
+  for (int i = 0; i < bodies.size(); ++i) {
+    if (bodies[i]->isActive()) continue;  // Bullet updates these itself
+    btBroadphaseProxy* proxy = bodies[i]->getBroadphaseHandle();
+    bp->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
+  }
+  for (const ColliderId id : placedByScript) {
+    const Collider* c = Find(id);
+    btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
+    bp->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
+  }
+}
+
+void PhysicsWorld::CollectContacts() {
+  nextContacts.clear();
+  const int count = dispatcher->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+    const int points = manifold->getNumContacts();
+    if (points == 0) continue;
+    const auto* ca = static_cast<const Collider*>(manifold->getBody0()->getUserPointer());
+    const auto* cb = static_cast<const Collider*>(manifold->getBody1()->getUserPointer());
+    if (ca == nullptr || cb == nullptr) continue;
+    int deepest = 0;
+    for (int p = 1; p < points; ++p) {
+      if (manifold->getContactPoint(p).getDistance() < manifold->getContactPoint(deepest).getDistance()) deepest = p;
+    }
+    const btManifoldPoint& cp = manifold->getContactPoint(deepest);
+    const Collider* low = ca->id < cb->id ? ca : cb;
+    const Collider* high = ca->id < cb->id ? cb : ca;
+    const glm::vec3 vLow = low->body != nullptr ? low->stepStartVelocity : glm::vec3{0.0f};
+    const glm::vec3 vHigh = high->body != nullptr ? high->stepStartVelocity : glm::vec3{0.0f};
+    nextContacts.push_back({PairKey(ca->id, cb->id), ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * btScalar(0.5)),
+                            vLow - vHigh});
+  }
+  std::sort(nextContacts.begin(), nextContacts.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
+  nextContacts.erase(std::unique(nextContacts.begin(), nextContacts.end(),
+                                 [](const PairState& x, const PairState& y) { return x.key == y.key; }),
+                     nextContacts.end());
+}
+
+void PhysicsWorld::CollectTriggers() {
+  nextTriggers.clear();
+  btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    if (a->hasContactResponse() && b->hasContactResponse()) continue;
+    // Bounds overlap is only a candidate: test the shapes themselves at their poses after the step.
+    DistanceCallback test;
+    world->contactPairTest(a, b, test);
+    if (!(test.distance < 0)) continue;
+    const auto id0 = static_cast<ColliderId>(a->getUserIndex());
+    const auto id1 = static_cast<ColliderId>(b->getUserIndex());
+    const std::uint64_t key = PairKey(id0, id1);
+    nextTriggers.push_back({key, ToGlm(test.point), VelocityOf(KeyLow(key)) - VelocityOf(KeyHigh(key))});
+  }
+  std::sort(nextTriggers.begin(), nextTriggers.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
+}
+
+PhysicsEvent PhysicsWorld::MakeEvent(PhysicsEventKind kind, const PairState& pair) const {
+  PhysicsEvent e;
+  e.kind = kind;
+  e.a = KeyLow(pair.key);
+  e.b = KeyHigh(pair.key);
+  e.userA = GetUser(e.a);
+  e.userB = GetUser(e.b);
+  e.point = pair.point;
+  e.relativeVelocity = pair.relativeVelocity;
+  return e;
+}
+
+void PhysicsWorld::Diff(std::vector<PairState>& previous, std::vector<PairState>& current, PhysicsEventKind beginKind,
+                        PhysicsEventKind endKind) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < previous.size() || j < current.size()) {
+    if (j == current.size() || (i < previous.size() && previous[i].key < current[j].key)) {
+      PairState ended = previous[i++];
+      ended.relativeVelocity = VelocityOf(KeyLow(ended.key)) - VelocityOf(KeyHigh(ended.key));
+      events.push_back(MakeEvent(endKind, ended));
+    } else if (i == previous.size() || current[j].key < previous[i].key) {
+      events.push_back(MakeEvent(beginKind, current[j++]));
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  previous.swap(current);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                std::uint32_t layerMask, bool hitTriggers) const {
+  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || !(maxDistance > 0.0f)) return std::nullopt;
+  const float length = glm::length(direction);
+  if (!(length > 1e-12f) || !std::isfinite(length)) return std::nullopt;
+  const float reach = std::min(maxDistance, kMaxRayDistance);
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + direction * (reach / length));
+  RayCallback callback(from, to, layerMask, hitTriggers);
+  world->rayTest(from, to, callback);
+  if (!callback.hasHit()) return std::nullopt;
+  RaycastHit hit;
+  hit.point = ToGlm(callback.m_hitPointWorld);
+  hit.normal = ToGlm(callback.m_hitNormalWorld.normalized());
+  hit.distance = callback.m_closestHitFraction * reach;
+  hit.collider = static_cast<ColliderId>(callback.m_collisionObject->getUserIndex());
+  hit.user = GetUser(hit.collider);
+  return hit;
+}
+
+void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<ColliderId>& out, std::uint32_t layerMask,
+                                 bool includeTriggers) const {
+  out.clear();
+  if (!IsFinite(centre) || !std::isfinite(radius) || !(radius > 0.0f)) return;
+  btSphereShape sphere(radius);
+  btCollisionObject query;
+  query.setCollisionShape(&sphere);
+  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+  OverlapCallback callback(&query, out, layerMask, includeTriggers);
+  world->contactTest(&query, callback);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return *world; }
+
+}  // namespace platform
