@@ -6,7 +6,11 @@
 #include "game/navigation/LevelController.h"
 #include "game/navigation/LoadSplash.h"
 #include "game/navigation/MenuController.h"
+#include "game/play/ArmyGlobal.h"
+#include "game/play/UIController.h"
 #include "game/progress/PlayerPrefManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/kits/KitTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/UiTypes.h"
 
@@ -14,6 +18,8 @@ namespace game {
 
 void RegisterGameTypes(platform::TypeRegistry& registry) {
   platform::RegisterUiTypes(registry);
+  platform::RegisterAudioTypes(registry);
+  platform::RegisterKitTypes(registry);
   registry.Register<PlayerPrefManager>("PlayerPrefManager");
   registry.Register<LevelController>("LevelController");
   registry.Register<LoadSplash>("LoadSplash");
@@ -22,6 +28,8 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
   registry.Register<AdsManager>("AdsManager");
   registry.Register<HideAdIcons>("HideAdIcons");
   registry.Register<ShowHideBanner>("ShowHideBanner");
+  registry.Register<ArmyGlobal>("ArmyGlobal");
+  registry.Register<UIController>("UIController");
 }
 
 }  // namespace game
