@@ -7,6 +7,7 @@
 #include "platform/ads/AdNetworks.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -39,6 +40,7 @@ GameSession::~GameSession() {
   if (fallback_ && bridge_) fallback_->RemoveListener(bridge_.get());
   world_.reset();
   platform::ads::AdNetworks::Set(nullptr, nullptr);
+  platform::Audio::SetDevice(nullptr);
   platform::PlayerPrefs::SetStore(nullptr);
 }
 
@@ -84,12 +86,17 @@ bool GameSession::Start(std::vector<std::string>& errors) {
   bridge_ = std::make_unique<FallbackListenerBridge>();
   fallback_->AddListener(bridge_.get());
 
+  // Headless runs use the silent device, which keeps time and records every clip played.
+  audio_ = platform::AudioDevice::Open(contentDir + "/sounds", options_.headless);
+  platform::Audio::SetDevice(audio_.get());
+
   world_ = std::make_unique<platform::World>(registry);
   world_->MakeCurrent();
   world_->SetContent(content_.get());
   world_->AddFrameHook([this](double real) {
     primary_->Update(real);
     fallback_->Update(real);
+    audio_->Update(real);
   });
   if (!world_->LoadSceneNow(0)) {
     errors.push_back(content_->SceneFile(0) + ": scene 0 could not be loaded");

@@ -7,6 +7,7 @@
 
 #include "app/GameOptions.h"
 #include "platform/ads/SimulatedFallbackAdNetwork.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/ads/SimulatedPrimaryAdNetwork.h"
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/World.h"
@@ -33,6 +34,7 @@ class GameSession {
   platform::ProgressStore& store() { return *store_; }
   platform::ads::SimulatedPrimaryAdNetwork& primaryAds() { return *primary_; }
   platform::ads::SimulatedFallbackAdNetwork& fallbackAds() { return *fallback_; }
+  platform::AudioDevice& audio() { return *audio_; }
   const GameOptions& options() const { return options_; }
 
  private:
@@ -42,6 +44,7 @@ class GameSession {
   std::unique_ptr<platform::ads::SimulatedPrimaryAdNetwork> primary_;
   std::unique_ptr<platform::ads::SimulatedFallbackAdNetwork> fallback_;
   std::unique_ptr<FallbackListenerBridge> bridge_;
+  std::unique_ptr<platform::AudioDevice> audio_;
   std::unique_ptr<platform::World> world_;
 };
 

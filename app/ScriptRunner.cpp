@@ -138,8 +138,10 @@ void ScriptRunner::Execute(const ScriptCommand& cmd) {
     Ads(cmd);
   } else if (v == "quit") {
     quit_ = true;
-  } else if (v == "stick" || v == "button" || v == "teleport" || v == "kill" || v == "expect-sound") {
+  } else if (v == "stick" || v == "button" || v == "teleport" || v == "kill") {
     Unrunnable("the verb \"" + v + "\" is not supported by this build yet (its subsystem is not in the game)");
+  } else if (v == "expect-sound") {
+    ExpectSound(a[0]);
   } else if (v == "expect-log") {
     ExpectLog(a[0], true);
   } else if (v == "expect-no-log") {
@@ -232,6 +234,16 @@ void ScriptRunner::ExpectAnalytics(const std::string& name, bool present) {
     }
     Fail("an analytics event " + Quote(name), found);
   }
+}
+
+void ScriptRunner::ExpectSound(const std::string& clip) {
+  const auto& played = session_.audio().Played();
+  for (std::size_t i = soundMark_; i < played.size(); ++i)
+    if (played[i] == clip) {
+      soundMark_ = i + 1;
+      return;
+    }
+  Fail("a clip " + Quote(clip) + " played", soundMark_ < played.size() ? Quote(played.back()) + " last" : "none");
 }
 
 void ScriptRunner::Until(const std::string& text, double seconds) {

@@ -33,6 +33,7 @@ class ScriptRunner {
 
   void ExpectLog(const std::string& text, bool present);
   void ExpectAnalytics(const std::string& name, bool present);
+  void ExpectSound(const std::string& clip);
   void Until(const std::string& text, double seconds);
   void Click(const ScriptCommand& cmd);
   void Call(const ScriptCommand& cmd);
@@ -53,6 +54,7 @@ class ScriptRunner {
   const ScriptCommand* current_ = nullptr;
   std::size_t logMark_ = 0;
   std::size_t analyticsMark_ = 0;
+  std::size_t soundMark_ = 0;
   bool quit_ = false;
 };
 
