@@ -1,6 +1,7 @@
 // Ray casts through PhysicsWorld::Raycast against the same casts made on the Bullet world directly
 // (btCollisionWorld::rayTest with ClosestRayResultCallback), on a course of 1,000 static boxes.
 // Each benchmark iteration is the full set of 100,000 rays; the ratio of the two is printed at the end.
+// Steadiest figures on a shared machine: raycast --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -121,21 +122,23 @@ void BM_BulletRayTest(benchmark::State& state) {
 BENCHMARK(BM_PhysicsWorldRaycast)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BulletRayTest)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the fastest time per iteration of each benchmark (over repetitions) to print the ratio.
+// Keeps every repetition's time per iteration of each benchmark to print the ratio of the two.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.run_name.function_name;
-      const double t = run.GetAdjustedRealTime();
-      auto it = best.find(name);
-      if (it == best.end() || t < it->second) best[name] = t;
+      if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> best;
+  std::map<std::string, std::vector<double>> times;
 };
+
+double Fastest(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 == 1 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
 
 // Both paths must agree ray for ray before their speed means anything.
 int CountDisagreements() {
@@ -164,12 +167,14 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto mine = reporter.best.find("BM_PhysicsWorldRaycast");
-  const auto bullet = reporter.best.find("BM_BulletRayTest");
-  if (mine != reporter.best.end() && bullet != reporter.best.end() && bullet->second > 0) {
-    const double ratio = mine->second / bullet->second;
-    std::printf("PhysicsWorld::Raycast / btCollisionWorld::rayTest = %.3fx (goal: within 1.2x) %s\n", ratio,
-                ratio <= 1.2 ? "ok" : "OVER");
+  const auto mine = reporter.times.find("BM_PhysicsWorldRaycast");
+  const auto bullet = reporter.times.find("BM_BulletRayTest");
+  if (mine != reporter.times.end() && bullet != reporter.times.end()) {
+    const double fastest = Fastest(mine->second) / Fastest(bullet->second);
+    const double median = Median(mine->second) / Median(bullet->second);
+    std::printf("PhysicsWorld::Raycast / btCollisionWorld::rayTest: %.3fx fastest, %.3fx median of %zu runs "
+                "(goal: within 1.2x) %s\n",
+                fastest, median, mine->second.size(), median <= 1.2 ? "ok" : "OVER");
   }
   return 0;
 }

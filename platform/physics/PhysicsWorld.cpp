@@ -17,8 +17,14 @@ constexpr float kDefaultMass = 1.0f;
 // overlap edges by up to 3 cm at corners. Box-box contacts do not use it and spheres and capsules carry
 // their own, so a thin one is safe.
 constexpr float kBoxMargin = 0.005f;
-constexpr int kFilterGroup = 1;  // every object in one group; the pair filter decides who meets whom
-constexpr int kFilterMask = -1;
+// Our pair filter decides who meets whom, so the broadphase proxies' filter fields are free to carry
+// what queries test, where the ray walk reads them without touching the object: the group holds the
+// layer's bit and the mask loses one bit for a trigger. The mask keeps bit 0 so that Bullet's own
+// default callbacks still see every object.
+constexpr int kSolidBit = 1 << 30;
+
+int FilterGroup(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer)); }
+int FilterMask(bool isTrigger) { return isTrigger ? ~kSolidBit : -1; }
 
 bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool IsFinite(glm::quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
@@ -54,11 +60,10 @@ bool IsEnd(PhysicsEventKind kind) {
   return kind == PhysicsEventKind::ContactEnd || kind == PhysicsEventKind::TriggerExit;
 }
 
-// Layer and trigger filter shared by the queries; the layer rides in the object's second user index.
+// Layer and trigger filter shared by the queries.
 bool QueryAccepts(const btBroadphaseProxy* proxy, std::uint32_t layerMask, bool withTriggers) {
-  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  if (!withTriggers && !object->hasContactResponse()) return false;
-  return ((layerMask >> static_cast<std::uint32_t>(object->getUserIndex2())) & 1u) != 0;
+  if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & layerMask) == 0) return false;
+  return withTriggers || (proxy->m_collisionFilterMask & kSolidBit) != 0;
 }
 
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
@@ -228,9 +233,9 @@ void PhysicsWorld::BuildShape(Collider& c) {
 
 void PhysicsWorld::AddToBullet(Collider& c) {
   if (c.body != nullptr) {
-    world->addRigidBody(c.body, kFilterGroup, kFilterMask);
+    world->addRigidBody(c.body, FilterGroup(c.layer), FilterMask(c.isTrigger));
   } else {
-    world->addCollisionObject(c.object.get(), kFilterGroup, kFilterMask);
+    world->addCollisionObject(c.object.get(), FilterGroup(c.layer), FilterMask(c.isTrigger));
   }
 }
 
@@ -283,7 +288,6 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
   object->setInterpolationWorldTransform(object->getWorldTransform());
   object->setUserPointer(c.get());
   object->setUserIndex(static_cast<int>(c->id));
-  object->setUserIndex2(c->layer);
   object->setFriction(c->friction);
   object->setRestitution(c->restitution);
   int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -303,7 +307,6 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
   if (c == nullptr) return;
   RemoveFromBullet(*c);
   ForgetPairs(id);
-  DropPlacedByScript(id);
   if (c->ignoreCount > 0) {
     for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();) {
       if (KeyLow(*it) == id || KeyHigh(*it) == id) {
@@ -327,10 +330,6 @@ void PhysicsWorld::ForgetPairs(ColliderId id) {
   triggers.erase(std::remove_if(triggers.begin(), triggers.end(), pairNames), triggers.end());
   events.erase(std::remove_if(events.begin(), events.end(), [&](const PhysicsEvent& e) { return names(e.a, e.b); }),
                events.end());
-}
-
-void PhysicsWorld::DropPlacedByScript(ColliderId id) {
-  placedByScript.erase(std::remove(placedByScript.begin(), placedByScript.end(), id), placedByScript.end());
 }
 
 void PhysicsWorld::ForgetPair(std::uint64_t key) {
@@ -360,10 +359,14 @@ void PhysicsWorld::SetPose(ColliderId id, glm::vec3 position, glm::quat rotation
   const glm::quat q = CleanRotation(rotation);
   const btTransform pose(ToBt(q), ToBt(position + q * c->offset));
   if (!c->moved && c->body == nullptr) {
-    // From now on it pairs with static triggers: let the broadphase filter its pairs afresh.
+    // From now on it pairs with static triggers, and Bullet treats it as kinematic: it keeps its
+    // bounds fresh and wakes the sleeping bodies it is put against. Out of the world and back so
+    // the broadphase filters its pairs afresh.
     c->moved = true;
-    placedByScript.push_back(id);
     RemoveFromBullet(*c);
+    c->object->setCollisionFlags((c->object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+    c->object->forceActivationState(DISABLE_DEACTIVATION);
     c->object->setWorldTransform(pose);
     AddToBullet(*c);
   }
@@ -396,7 +399,7 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
   Collider* c = Find(id);
   if (c == nullptr) return;
   c->layer = CleanLayer(layer);
-  c->object->setUserIndex2(c->layer);
+  if (btBroadphaseProxy* proxy = c->object->getBroadphaseHandle()) proxy->m_collisionFilterGroup = FilterGroup(c->layer);
 }
 
 void PhysicsWorld::AddBody(ColliderId id, float mass, bool kinematic) {
@@ -406,7 +409,6 @@ void PhysicsWorld::AddBody(ColliderId id, float mass, bool kinematic) {
   c->mass = std::isfinite(mass) && mass > 0.0f ? mass : kDefaultMass;
   c->kinematic = kinematic;
   if (c->body == nullptr) {
-    DropPlacedByScript(id);  // bodies are kept fresh as bodies
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c->bulletShape.get());
     info.m_startWorldTransform = c->object->getWorldTransform();
     info.m_friction = c->friction;
@@ -414,7 +416,6 @@ void PhysicsWorld::AddBody(ColliderId id, float mass, bool kinematic) {
     auto body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(c);
     body->setUserIndex(c->object->getUserIndex());
-    body->setUserIndex2(c->object->getUserIndex2());
     int flags = body->getCollisionFlags();
     if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body->setCollisionFlags(flags);
@@ -598,19 +599,14 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::TouchIdleMovers() {
   // The broadphase moves a proxy that has not been updated for two passes into its tree of resting
-  // objects, and back when it moves again, allocating tree nodes each way. Sleeping bodies and
-  // colliders placed by script now and then would go back and forth all game long; keeping their
-  // bounds fresh holds them in the tree of moving objects. Scenery that never moves stays at rest.
+  // objects, and back when it moves again, allocating tree nodes each way. Sleeping bodies would go
+  // back and forth all game long; keeping their bounds fresh holds them in the tree of moving
+  // objects. Scenery that never moves stays at rest; colliders placed by script are kept active.
   btBroadphaseInterface* bp = broadphase.get();
   const btAlignedObjectArray<btRigidBody*>& bodies = world->getNonStaticRigidBodies();
   for (int i = 0; i < bodies.size(); ++i) {
     if (bodies[i]->isActive()) continue;  // Bullet updates these itself
     btBroadphaseProxy* proxy = bodies[i]->getBroadphaseHandle();
-    bp->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
-  }
-  for (const ColliderId id : placedByScript) {
-    const Collider* c = Find(id);
-    btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
     bp->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
   }
 }

@@ -40,7 +40,8 @@ class PhysicsWorld {
   void SetTrigger(ColliderId id, bool isTrigger);
   /// Moves a collider: a teleport for static colliders and dynamic bodies; a kinematic body sweeps
   /// there over the next step and pushes what it meets. Position in metres. A static collider once
-  /// placed this way counts as moving: static triggers report it (untouched scenery they skip).
+  /// placed this way counts as moving: static triggers report it (untouched scenery they skip) and
+  /// sleeping bodies it is put against wake up.
   void SetPose(ColliderId id, glm::vec3 position, glm::quat rotation);
   /// Sets the scale of the shape (absolute per axis; spheres take the largest, capsules the larger of X and Z).
   void SetScale(ColliderId id, glm::vec3 scale);
@@ -120,7 +121,6 @@ class PhysicsWorld {
   void ApplyBodyKind(Collider& c);
   void ForgetPairs(ColliderId id);
   void ForgetPair(std::uint64_t key);
-  void DropPlacedByScript(ColliderId id);
   void TouchIdleMovers();
   void CollectContacts();
   void CollectTriggers();
@@ -138,7 +138,6 @@ class PhysicsWorld {
 
   std::vector<std::unique_ptr<Collider>> colliders;  // slot id - 1; ids are never reused
   std::unordered_set<std::uint64_t> ignoredPairs;
-  std::vector<ColliderId> placedByScript;  // static colliders moved by SetPose at least once
   std::vector<PairState> contacts, nextContacts;  // sorted by key
   std::vector<PairState> triggers, nextTriggers;  // sorted by key
   std::vector<PhysicsEvent> events;

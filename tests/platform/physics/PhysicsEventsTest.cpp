@@ -232,6 +232,18 @@ TEST_F(PhysicsEventsTest, KinematicBodyPushesADynamicOne) {
   EXPECT_NEAR(world.GetPosition(pusher).x, 1.5f, 1e-4f);  // a kinematic body goes only where it is put
 }
 
+TEST_F(PhysicsEventsTest, AColliderPlacedAgainstASleepingBodyWakesIt) {
+  const ColliderId ground = Box({0, -0.5f, 0}, {10, 1, 10});
+  const ColliderId ball = Ball({0, 0.5f, 0});
+  const ColliderId wall = Box({-5, 1, 0}, {1, 2, 4});
+  Run(4.0f);  // long enough to fall asleep
+  world.SetPose(wall, {-0.9f, 1, 0}, glm::quat{1, 0, 0, 0});  // 0.1 m into the ball
+  Run(0.5f);
+  EXPECT_EQ(Count(Kind::ContactBegin, wall, ball), 1);
+  EXPECT_GT(world.GetPosition(ball).x, 0.05f);
+  EXPECT_EQ(Count(Kind::ContactBegin, wall, ground), 0);  // scenery against scenery stays quiet
+}
+
 enum class IgnoredKind { Solid, Trigger };
 
 class IgnoredPairTest : public PhysicsTestWorld, public ::testing::WithParamInterface<IgnoredKind> {};

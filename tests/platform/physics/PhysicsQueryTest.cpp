@@ -91,6 +91,13 @@ TEST_F(RayRowTest, HitCarriesUserValueAndFollowsLayerChanges) {
   EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 1, 0}, 10, ~Bit(7)).has_value());
   world.SetLayer(roof, 8);
   EXPECT_TRUE(world.Raycast({0, 0, 0}, {0, 1, 0}, 10, ~Bit(7)).has_value());
+  world.SetLayer(roof, 40);  // clamped to the last layer
+  EXPECT_TRUE(world.Raycast({0, 0, 0}, {0, 1, 0}, 10, Bit(31)).has_value());
+  EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 1, 0}, 10, ~Bit(31)).has_value());
+  world.SetTrigger(roof, true);  // queries see it as a trigger now
+  EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 1, 0}, 10).has_value());
+  world.SetTrigger(roof, false);
+  EXPECT_EQ(world.GetLayer(roof), 31);
   world.SetPose(roof, {0, 8, 0}, glm::quat{1, 0, 0, 0});
   hit = world.Raycast({0, 0, 0}, {0, 1, 0}, 10);
   ASSERT_TRUE(hit.has_value());
