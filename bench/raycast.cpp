@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -157,6 +158,48 @@ int CountDisagreements() {
   return bad;
 }
 
+// The two paths taken in turn over the same chunks of rays (ABBA), so that a busy machine slows both
+// alike; the ratio of the summed times is steadier than one of separate runs.
+double PairedRatio(int rounds) {
+  Course& c = TheCourse();
+  btDiscreteDynamicsWorld& bullet = c.world.Bullet();
+  using Clock = std::chrono::steady_clock;
+  constexpr std::size_t kChunk = 1000;
+  Clock::duration mine{};
+  Clock::duration direct{};
+  auto castMine = [&](std::size_t begin, std::size_t end) {
+    const auto t = Clock::now();
+    for (std::size_t i = begin; i < end; ++i) {
+      const Ray& r = c.rays[i];
+      benchmark::DoNotOptimize(c.world.Raycast(r.origin, r.direction, r.length));
+    }
+    mine += Clock::now() - t;
+  };
+  auto castDirect = [&](std::size_t begin, std::size_t end) {
+    const auto t = Clock::now();
+    for (std::size_t i = begin; i < end; ++i) {
+      const Ray& r = c.rays[i];
+      btCollisionWorld::ClosestRayResultCallback callback(r.from, r.to);
+      bullet.rayTest(r.from, r.to, callback);
+      benchmark::DoNotOptimize(callback.m_hitPointWorld);
+    }
+    direct += Clock::now() - t;
+  };
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t begin = 0; begin < c.rays.size(); begin += kChunk) {
+      const std::size_t end = std::min(begin + kChunk, c.rays.size());
+      if ((begin / kChunk + static_cast<std::size_t>(round)) % 2 == 0) {
+        castMine(begin, end);
+        castDirect(begin, end);
+      } else {
+        castDirect(begin, end);
+        castMine(begin, end);
+      }
+    }
+  }
+  return std::chrono::duration<double>(mine).count() / std::chrono::duration<double>(direct).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,9 +215,12 @@ int main(int argc, char** argv) {
   if (mine != reporter.times.end() && bullet != reporter.times.end()) {
     const double fastest = Fastest(mine->second) / Fastest(bullet->second);
     const double median = Median(mine->second) / Median(bullet->second);
-    std::printf("PhysicsWorld::Raycast / btCollisionWorld::rayTest: %.3fx fastest, %.3fx median of %zu runs "
-                "(goal: within 1.2x) %s\n",
-                fastest, median, mine->second.size(), median <= 1.2 ? "ok" : "OVER");
+    std::printf("PhysicsWorld::Raycast / btCollisionWorld::rayTest: %.3fx fastest, %.3fx median of %zu runs\n", fastest,
+                median, mine->second.size());
   }
+  const double paired = PairedRatio(10);
+  std::printf("PhysicsWorld::Raycast / btCollisionWorld::rayTest, taken in turn over 10 x %d rays: %.3fx "
+              "(goal: within 1.2x) %s\n",
+              kRays, paired, paired <= 1.2 ? "ok" : "OVER");
   return 0;
 }

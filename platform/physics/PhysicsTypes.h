@@ -62,7 +62,7 @@ struct PhysicsEvent {
   ColliderId b = kNoCollider;
   std::uint64_t userA = 0;
   std::uint64_t userB = 0;
-  glm::vec3 point{0.0f};             // where the shapes meet; for ends and exits, where they last met
+  glm::vec3 point{0.0f};             // contacts: where the shapes meet (on an end, where they last met); 0 for triggers
   glm::vec3 relativeVelocity{0.0f};  // velocity of a minus velocity of b; on a contact begin, as they met
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace platform {
@@ -74,33 +75,49 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
   bool hitTriggers;
 };
 
-// Deepest point between two shapes, from Bullet's closest-point algorithms; negative means overlap.
+// Signed distance between two shapes from Bullet's closest-point algorithms; negative means overlap.
 struct DistanceCallback final : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
-    if (cp.getDistance() < distance) {
-      distance = cp.getDistance();
-      point = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * btScalar(0.5);
-    }
+    distance = std::min(distance, cp.getDistance());
     return 0;
   }
   btScalar distance = std::numeric_limits<btScalar>::max();
-  btVector3 point{0, 0, 0};
 };
 
-struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
-  OverlapCallback(const btCollisionObject* q, std::vector<ColliderId>& o, std::uint32_t mask, bool triggers)
-      : query(q), out(o), layerMask(mask), includeTriggers(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryAccepts(proxy, layerMask, includeTriggers); }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper* b, int, int) override {
-    if (cp.getDistance() >= 0) return 0;
-    const btCollisionObject* other = a->getCollisionObject() == query ? b->getCollisionObject() : a->getCollisionObject();
-    const auto id = static_cast<ColliderId>(other->getUserIndex());
-    if (out.empty() || out.back() != id) out.push_back(id);
-    return 0;
+// Whether two objects' shapes overlap. Our shapes are all convex: each is a core (point, segment or
+// box) swept by a margin, so GJK on the cores alone answers it: they overlap when the cores meet or
+// lie closer than the two margins. That needs no penetration depth (EPA), no collision algorithm and
+// no manifold, which is what Bullet's contact tests would spend on every pair.
+bool ShapesOverlap(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b) {
+  const auto* sa = static_cast<const btConvexShape*>(a.getCollisionShape());
+  const auto* sb = static_cast<const btConvexShape*>(b.getCollisionShape());
+  const btTransform& ta = a.getWorldTransform();
+  const btTransform& tb = b.getWorldTransform();
+  const btScalar reach = sa->getMarginNonVirtual() + sb->getMarginNonVirtual();
+  if (sa->getShapeType() == SPHERE_SHAPE_PROXYTYPE && sb->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    return ta.getOrigin().distance2(tb.getOrigin()) < reach * reach;
   }
-  const btCollisionObject* query;
+  btGjkEpaSolver2::sResults result;
+  if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, tb.getOrigin() - ta.getOrigin(), result)) return result.distance < reach;
+  if (result.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+  // GJK gave up (shapes just touching, in a degenerate pose): ask Bullet's full closest-point test.
+  DistanceCallback test;
+  world.contactPairTest(&a, &b, test);
+  return test.distance < 0;
+}
+
+struct OverlapCallback final : btBroadphaseAabbCallback {
+  OverlapCallback(btCollisionWorld& w, btCollisionObject& q, std::vector<ColliderId>& o, std::uint32_t mask, bool triggers)
+      : world(w), query(q), out(o), layerMask(mask), includeTriggers(triggers) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!QueryAccepts(proxy, layerMask, includeTriggers)) return true;
+    auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (ShapesOverlap(world, query, *other)) out.push_back(static_cast<ColliderId>(other->getUserIndex()));
+    return true;
+  }
+  btCollisionWorld& world;
+  btCollisionObject& query;
   std::vector<ColliderId>& out;
   std::uint32_t layerMask;
   bool includeTriggers;
@@ -647,13 +664,11 @@ void PhysicsWorld::CollectTriggers() {
     auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
     if (a->hasContactResponse() && b->hasContactResponse()) continue;
     // Bounds overlap is only a candidate: test the shapes themselves at their poses after the step.
-    DistanceCallback test;
-    world->contactPairTest(a, b, test);
-    if (!(test.distance < 0)) continue;
+    if (!ShapesOverlap(*world, *a, *b)) continue;
     const auto id0 = static_cast<ColliderId>(a->getUserIndex());
     const auto id1 = static_cast<ColliderId>(b->getUserIndex());
     const std::uint64_t key = PairKey(id0, id1);
-    nextTriggers.push_back({key, ToGlm(test.point), VelocityOf(KeyLow(key)) - VelocityOf(KeyHigh(key))});
+    nextTriggers.push_back({key, glm::vec3{0.0f}, VelocityOf(KeyLow(key)) - VelocityOf(KeyHigh(key))});
   }
   std::sort(nextTriggers.begin(), nextTriggers.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
 }
@@ -717,10 +732,10 @@ void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Col
   btCollisionObject query;
   query.setCollisionShape(&sphere);
   query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
-  OverlapCallback callback(&query, out, layerMask, includeTriggers);
-  world->contactTest(&query, callback);
+  OverlapCallback callback(*world, query, out, layerMask, includeTriggers);
+  const btVector3 extent(radius, radius, radius);
+  broadphase->aabbTest(ToBt(centre) - extent, ToBt(centre) + extent, callback);
   std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return *world; }
