@@ -30,6 +30,10 @@ std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {
   cli.add_option("--screen", screen, "Virtual screen size WxH in headless runs (default 1920x1080)");
   cli.add_option("--ads", out.ads, "Ad networks: auto (simulated, self-driving) or manual (driven by a script)")
       ->check(CLI::IsMember({"auto", "manual"}));
+  cli.add_option("--screenshot", out.screenshot, "Write a PNG of the window after --at seconds of play, then exit");
+  cli.add_option("--at", out.screenshotAt, "Seconds of play before the screenshot (default 1)")->check(CLI::Range(0.0, 3600.0));
+  cli.add_option("--scene", out.startScene, "Go to this scene after the start-up scene's first frame (screenshots, testing)")
+      ->check(CLI::Range(0, 99));
   cli.add_option("--seconds", out.seconds, "Headless run length in seconds when there is no script")
       ->check(CLI::Range(0.0, 1.0e6));
   try {
@@ -55,6 +59,10 @@ std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {
       return 2;
     }
     out.screenGiven = true;
+  }
+  if (!out.screenshot.empty() && out.headless) {
+    std::cerr << "army-training: --screenshot needs the window; leave out --headless\n";
+    return 2;
   }
   if (!out.script.empty() && !out.headless) {
     std::cerr << "army-training: --script replays headless; add --headless\n";

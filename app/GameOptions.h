@@ -16,6 +16,9 @@ struct GameOptions {
   int screenHeight = 1080;
   bool screenGiven = false;
   std::string ads = "auto";
+  std::string screenshot;    // write a PNG of the window after screenshotAt seconds of play, then exit
+  double screenshotAt = 1.0;
+  int startScene = -1;       // load this scene after the start-up scene's first frame
   double seconds = -1.0;  // headless run length without a script; < 0 runs until the app quits
 };
 

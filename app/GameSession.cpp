@@ -9,6 +9,8 @@
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/presentation/Gui.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/store/MemoryProgressStore.h"
@@ -93,7 +95,9 @@ bool GameSession::Start(std::vector<std::string>& errors) {
   world_ = std::make_unique<platform::World>(registry);
   world_->MakeCurrent();
   world_->SetContent(content_.get());
+  platform::Screen::SetSize(options_.screenWidth, options_.screenHeight);
   world_->AddFrameHook([this](double real) {
+    platform::GUI::BeginFrame();
     primary_->Update(real);
     fallback_->Update(real);
     audio_->Update(real);
@@ -112,7 +116,13 @@ bool GameSession::Start(std::vector<std::string>& errors) {
   return true;
 }
 
-void GameSession::Frame(double realSeconds) { world_->Frame(realSeconds); }
+void GameSession::Frame(double realSeconds) {
+  world_->Frame(realSeconds);
+  if (!startSceneDone_ && options_.startScene >= 0) {
+    startSceneDone_ = true;
+    world_->LoadSceneNow(options_.startScene);
+  }
+}
 
 bool GameSession::QuitRequested() const { return platform::Application::IsQuitRequested(); }
 

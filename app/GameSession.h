@@ -46,6 +46,7 @@ class GameSession {
   std::unique_ptr<FallbackListenerBridge> bridge_;
   std::unique_ptr<platform::AudioDevice> audio_;
   std::unique_ptr<platform::World> world_;
+  bool startSceneDone_ = false;
 };
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "app/GameSession.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowedGame.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -55,6 +56,5 @@ int main(int argc, char** argv) {
   app::GameOptions options;
   if (auto status = app::ParseOptions(argc, argv, options)) return *status;
   if (options.headless) return RunHeadless(options);
-  std::cerr << "army-training: no window support in this build yet; run with --headless\n";
-  return 2;
+  return app::RunWindowed(options);
 }

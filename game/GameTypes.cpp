@@ -11,6 +11,8 @@
 #include "game/progress/PlayerPrefManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/kits/KitTypes.h"
+#include "platform/presentation/PresentationTypes.h"
+#include "game/diagnostics/fpsDisplay.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/UiTypes.h"
 
@@ -20,6 +22,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
   platform::RegisterUiTypes(registry);
   platform::RegisterAudioTypes(registry);
   platform::RegisterKitTypes(registry);
+  platform::RegisterPresentationTypes(registry);
   registry.Register<PlayerPrefManager>("PlayerPrefManager");
   registry.Register<LevelController>("LevelController");
   registry.Register<LoadSplash>("LoadSplash");
@@ -30,6 +33,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
   registry.Register<ShowHideBanner>("ShowHideBanner");
   registry.Register<ArmyGlobal>("ArmyGlobal");
   registry.Register<UIController>("UIController");
+  registry.Register<fpsDisplay>("fpsDisplay");
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "game/ads/AdsManager.h"
 #include "game/analytics/CustomAnalytics.h"
@@ -57,7 +58,10 @@ std::string UIController::FormatClock(float seconds) {
   if (!std::isfinite(seconds)) return " Sec";
   const double rounded = std::round(static_cast<double>(seconds));  // halves away from zero
   if (rounded == 0.0) return " Sec";
-  return std::to_string(static_cast<long long>(rounded)) + " Sec";
+  // Printed from the double: a limit set in the scene may be any float, far past what an integer holds.
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%.0f", rounded);
+  return std::string(digits) + " Sec";
 }
 
 void UIController::Awake() {

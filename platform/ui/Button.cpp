@@ -1,5 +1,8 @@
 #include "platform/ui/Button.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 
@@ -31,11 +34,24 @@ std::optional<FieldError> FieldTraits<ButtonBinding>::Load(ButtonBinding& v, con
   if (op == nullptr) return FieldError{"/operation", v.component + " has no operation \"" + v.operation + "\""};
   OpArg given;
   if (auto a = j.find("arg"); a != j.end()) {
-    if (a->is_number_integer()) given = static_cast<int>(a->get<long long>());
-    else if (a->is_number()) given = a->get<float>();
-    else if (a->is_string()) given = a->get<std::string>();
-    else if (a->is_boolean()) given = a->get<bool>() ? 1 : 0;
-    else return FieldError{"/arg", "expected a number or a string"};
+    if (a->is_number_unsigned() || a->is_number_integer()) {
+      // Whole numbers beyond 32 bits would wrap round; say so instead.
+      const bool fits = a->is_number_unsigned() ? a->get<std::uint64_t>() <= 2147483647u
+                                                : a->get<long long>() >= -2147483647LL - 1 &&
+                                                      a->get<long long>() <= 2147483647LL;
+      if (!fits) return FieldError{"/arg", "integer out of the 32-bit range"};
+      given = static_cast<int>(a->get<long long>());
+    } else if (a->is_number()) {
+      const double d = a->get<double>();
+      if (!(std::abs(d) <= 3.0e38)) return FieldError{"/arg", "number out of range"};
+      given = static_cast<float>(d);
+    } else if (a->is_string()) {
+      given = a->get<std::string>();
+    } else if (a->is_boolean()) {
+      given = a->get<bool>() ? 1 : 0;
+    } else {
+      return FieldError{"/arg", "expected a number or a string"};
+    }
   }
   if (!ConvertArg(given, op->param, v.arg))
     return FieldError{"/arg", v.component + "." + v.operation + " takes " + ParamKindName(op->param)};

@@ -1,0 +1,98 @@
+#include "app/WindowedGame.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/AdOverlay.h"
+#include "app/GameSession.h"
+#include "platform/core/Screen.h"
+#include "platform/log/Log.h"
+#include "platform/presentation/SceneRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiHitTest.h"
+
+namespace app {
+
+int RunWindowed(const GameOptions& options) {
+  // Without a display, screenshots still work through the offscreen (EGL) video driver.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      std::getenv("SDL_VIDEODRIVER") == nullptr)
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+  const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  platform::Log::SetRecording(false);  // a long session must not keep every line in memory
+  platform::Log::UseFile(std::filesystem::path(dataDir) / "army-training.log");
+  if (!options.screenshot.empty()) platform::Log::UseStdout();
+
+  std::string error;
+  const int startW = options.screenGiven ? options.screenWidth : 1280;
+  const int startH = options.screenGiven ? options.screenHeight : 720;
+  auto window = platform::Window::Create("Army Training", startW, startH, &error);
+  if (!window) {
+    std::cerr << "army-training: cannot open a window: " << error << "\n(run with --headless to play without one)\n";
+    return 2;
+  }
+  const std::string contentDir = options.contentDir.empty() ? std::string(ARMY_CONTENT_DIR) : options.contentDir;
+  auto renderer = platform::Renderer::Create(contentDir, &error);
+  if (!renderer) {
+    std::cerr << "army-training: cannot start the renderer: " << error << "\n";
+    return 2;
+  }
+  GameOptions sessionOptions = options;
+  sessionOptions.screenWidth = window->Width();
+  sessionOptions.screenHeight = window->Height();
+  GameSession session(sessionOptions);
+  std::vector<std::string> errors;
+  if (!session.Start(errors)) {
+    for (const auto& e : errors) std::cerr << "army-training: content does not load: " << e << "\n";
+    return 2;
+  }
+  platform::SceneRenderer sceneRenderer(*renderer);
+  AdOverlay ads(session.primaryAds(), session.fallbackAds());
+
+  // A screenshot run plays on the virtual clock so that the picture is the same every time.
+  const bool screenshot = !options.screenshot.empty();
+  const double fixedStep = 1.0 / options.fps;
+  double played = 0.0;
+  auto last = std::chrono::steady_clock::now();
+  std::vector<platform::InputEvent> events;
+  while (!session.QuitRequested()) {
+    events.clear();
+    window->PollEvents(events);
+    bool quit = false;
+    for (const auto& e : events) {
+      if (e.kind == platform::InputEvent::Kind::Quit) quit = true;
+      if (e.kind == platform::InputEvent::Kind::PointerUp) {
+        if (ads.HandleTap(e.x, e.y, window->Width(), window->Height())) continue;
+        if (auto* b = platform::ButtonUnderPointer(session.world(), e.x, e.y, static_cast<float>(window->Width()),
+                                                    static_cast<float>(window->Height())))
+          b->Click();
+      }
+    }
+    if (quit) break;
+    platform::Screen::SetSize(window->Width(), window->Height());
+    const auto now = std::chrono::steady_clock::now();
+    double dt = screenshot ? fixedStep : std::chrono::duration<double>(now - last).count();
+    last = now;
+    session.Frame(dt);
+    played += dt;
+
+    renderer->BeginFrame(window->Width(), window->Height(), platform::SceneRenderer::ClearColor());
+    sceneRenderer.Draw(session.world(), window->Width(), window->Height());
+    ads.Draw(*renderer, window->Width(), window->Height());
+    renderer->EndFrame();
+    if (screenshot && played + 1e-9 >= options.screenshotAt) {
+      const bool ok = renderer->SavePng(options.screenshot, window->Width(), window->Height());
+      if (!ok) std::cerr << "army-training: cannot write " << options.screenshot << ": " << renderer->LastError() << "\n";
+      return ok ? 0 : 1;
+    }
+    window->Swap();
+  }
+  return 0;
+}
+
+}  // namespace app

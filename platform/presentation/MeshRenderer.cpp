@@ -1,0 +1,9 @@
+#include "platform/presentation/MeshRenderer.h"
+
+namespace platform {
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
+  t.Field<&MeshRenderer::mesh>("mesh").Field<&MeshRenderer::color>("color");
+}
+
+}  // namespace platform

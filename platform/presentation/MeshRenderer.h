@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "platform/core/TypeRegistry.h"
+
+namespace platform {
+
+/// Draws a primitive mesh (Box, Sphere, Capsule, Cylinder, Plane) at its object's transform.
+class MeshRenderer : public Component {
+ public:
+  std::string mesh = "Box";
+  Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
+
+  static void Describe(TypeBuilder<MeshRenderer>& t);
+};
+
+}  // namespace platform

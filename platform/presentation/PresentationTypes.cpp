@@ -1,0 +1,13 @@
+#include "platform/presentation/PresentationTypes.h"
+
+#include "platform/presentation/Camera.h"
+#include "platform/presentation/MeshRenderer.h"
+
+namespace platform {
+
+void RegisterPresentationTypes(TypeRegistry& registry) {
+  registry.Register<Camera>("Camera");
+  registry.Register<MeshRenderer>("MeshRenderer");
+}
+
+}  // namespace platform
