@@ -1,0 +1,213 @@
+#include "platform/render/MeshPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/RenderShaders.h"
+
+namespace platform {
+
+namespace {
+
+constexpr GLuint kInstanceFirstAttribute = 2;
+constexpr GLsizei kInstanceStride = static_cast<GLsizei>(sizeof(float) * (16 + 9 + 4));
+
+const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+MeshPass::~MeshPass() {
+  for (MeshBuffers& m : meshes) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vertexBuffer) glDeleteBuffers(1, &m.vertexBuffer);
+    if (m.indexBuffer) glDeleteBuffers(1, &m.indexBuffer);
+  }
+  if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+  if (skyVao) glDeleteVertexArrays(1, &skyVao);
+}
+
+bool MeshPass::Init(std::string* error) {
+  if (!meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  if (!skyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  glGenBuffers(1, &instanceBuffer);
+  glGenVertexArrays(1, &skyVao);
+
+  for (int k = 0; k < kMeshKindCount; ++k) {
+    const PrimitiveMesh mesh = PrimitiveMesh::Build(static_cast<MeshKind>(k));
+    MeshBuffers& m = meshes[static_cast<std::size_t>(k)];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vertexBuffer);
+    glGenBuffers(1, &m.indexBuffer);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), ByteOffset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), ByteOffset(offsetof(MeshVertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint a = kInstanceFirstAttribute; a < kInstanceFirstAttribute + 8; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    PointInstanceAttributes(0);
+  }
+  glBindVertexArray(0);
+  const GLenum status = glGetError();
+  if (status != GL_NO_ERROR) {
+    if (error) *error = "mesh buffers: GL error " + std::to_string(status);
+    return false;
+  }
+  return true;
+}
+
+void MeshPass::PointInstanceAttributes(GLint first) const {
+  const std::size_t base = static_cast<std::size_t>(first) * static_cast<std::size_t>(kInstanceStride);
+  const GLuint a = kInstanceFirstAttribute;
+  for (GLuint column = 0; column < 4; ++column) {
+    glVertexAttribPointer(a + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride, ByteOffset(base + column * 4 * sizeof(float)));
+  }
+  for (GLuint column = 0; column < 3; ++column) {
+    glVertexAttribPointer(a + 4 + column, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          ByteOffset(base + (16 + column * 3) * sizeof(float)));
+  }
+  glVertexAttribPointer(a + 7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, ByteOffset(base + 25 * sizeof(float)));
+}
+
+void MeshPass::Add(MeshKind kind, const glm::mat4& model, glm::vec4 color) {
+  const int k = static_cast<int>(kind);
+  if (k < 0 || k >= kMeshKindCount || !(color.w > 0.0f)) return;
+  const glm::mat3 m(model);
+  // The cofactor matrix turns normals like the inverse transpose does, without dividing by the
+  // determinant, so flattened (zero-scale) primitives still light their remaining faces.
+  glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
+  const float det = glm::dot(m[0], cofactor[0]);
+  const bool mirrored = det < 0.0f;
+  if (mirrored) cofactor = -cofactor;
+
+  Instance instance;
+  std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
+  std::memcpy(instance.normal, glm::value_ptr(cofactor), sizeof(instance.normal));
+  color = glm::clamp(color, glm::vec4(0.0f), glm::vec4(1.0f));
+  std::memcpy(instance.color, glm::value_ptr(color), sizeof(instance.color));
+  const int queue = k * 2 + (mirrored ? 1 : 0);
+  if (color.w >= 1.0f) opaque[static_cast<std::size_t>(queue)].push_back(instance);
+  else translucent.push_back({0.0f, queue, static_cast<int>(translucent.size()), instance});
+  ++queued;
+}
+
+void MeshPass::Clear() {
+  for (auto& q : opaque) q.clear();
+  translucent.clear();
+  queued = 0;
+}
+
+void MeshPass::Flush(const SceneLighting& scene) {
+  if (queued == 0) return;
+  stream.clear();
+  batches.clear();
+  for (int q = 0; q < kQueues; ++q) {
+    auto& list = opaque[static_cast<std::size_t>(q)];
+    if (list.empty()) continue;
+    batches.push_back({q, static_cast<GLint>(stream.size()), static_cast<GLsizei>(list.size()), false});
+    stream.insert(stream.end(), list.begin(), list.end());
+  }
+  const glm::vec3 eye = scene.camera.position;
+  for (Translucent& t : translucent) {
+    t.distance = glm::distance(eye, glm::vec3(t.instance.model[12], t.instance.model[13], t.instance.model[14]));
+    // A NaN would break the sort's ordering; such an instance draws nowhere sensible anyway.
+    if (!std::isfinite(t.distance)) t.distance = 0.0f;
+  }
+  std::sort(translucent.begin(), translucent.end(), [](const Translucent& a, const Translucent& b) {
+    return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+  });
+  for (const Translucent& t : translucent) {
+    if (!batches.empty() && batches.back().blended && batches.back().queue == t.queue) {
+      ++batches.back().count;
+    } else {
+      batches.push_back({t.queue, static_cast<GLint>(stream.size()), 1, true});
+    }
+    stream.push_back(t.instance);
+  }
+
+  const auto bytes = static_cast<GLsizeiptr>(stream.size() * sizeof(Instance));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  // Orphan the old storage so the driver need not wait for last frame's draws.
+  instanceCapacity = std::max(instanceCapacity, bytes);
+  glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, stream.data());
+
+  meshProgram.Use();
+  const glm::mat4 viewProjection = scene.camera.projection * scene.camera.view;
+  glUniformMatrix4fv(meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(meshProgram.Uniform("uCameraPos"), 1, glm::value_ptr(eye));
+  const float lightLength = glm::length(scene.directionToLight);
+  const glm::vec3 toLight = lightLength > 1e-6f ? scene.directionToLight / lightLength : glm::vec3(0, 1, 0);
+  glUniform3fv(meshProgram.Uniform("uLightDir"), 1, glm::value_ptr(toLight));
+  glUniform3fv(meshProgram.Uniform("uLightColor"), 1, glm::value_ptr(scene.lightColor));
+  glUniform1f(meshProgram.Uniform("uAmbient"), scene.ambient);
+  glUniform3fv(meshProgram.Uniform("uSkyAmbient"), 1, glm::value_ptr(scene.skyAmbient));
+  glUniform3fv(meshProgram.Uniform("uGroundAmbient"), 1, glm::value_ptr(scene.groundAmbient));
+  glUniform3fv(meshProgram.Uniform("uFogColor"), 1, glm::value_ptr(scene.fogColor));
+  const bool fogOn = scene.fogEnd > scene.fogStart;
+  glUniform2f(meshProgram.Uniform("uFog"), scene.fogStart, fogOn ? 1.0f / (scene.fogEnd - scene.fogStart) : 0.0f);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (const Batch& b : batches) {
+    const MeshBuffers& m = meshes[static_cast<std::size_t>(b.queue / 2)];
+    // A mirroring model matrix turns the winding over; tell GL rather than drawing inside-out.
+    glFrontFace(b.queue % 2 ? GL_CW : GL_CCW);
+    if (b.blended) {
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(m.vao);
+    PointInstanceAttributes(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  Clear();
+}
+
+void MeshPass::DrawSky(const Camera3D& camera, glm::vec3 horizon, glm::vec3 zenith, glm::vec3 ground) {
+  // The translation of the view does not change a ray's direction, but it costs precision far away.
+  glm::mat4 view = camera.view;
+  view[3] = glm::vec4(0, 0, 0, 1);
+  const glm::mat4 inverse = glm::inverse(camera.projection * view);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  skyProgram.Use();
+  glUniformMatrix4fv(skyProgram.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(skyProgram.Uniform("uHorizon"), 1, glm::value_ptr(horizon));
+  glUniform3fv(skyProgram.Uniform("uZenith"), 1, glm::value_ptr(zenith));
+  glUniform3fv(skyProgram.Uniform("uGround"), 1, glm::value_ptr(ground));
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace platform

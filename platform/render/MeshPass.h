@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "platform/render/RenderTypes.h"
+#include "platform/render/ShaderProgram.h"
+
+namespace platform {
+
+// What the 3D pass is lit and seen with.
+struct SceneLighting {
+  Camera3D camera;
+  glm::vec3 directionToLight{0.3f, 1.0f, 0.4f};
+  glm::vec3 lightColor{1.0f};
+  float ambient = 0.35f;
+  glm::vec3 skyAmbient{1.0f};
+  glm::vec3 groundAmbient{0.7f};
+  glm::vec3 fogColor{0.7f, 0.85f, 1.0f};
+  float fogStart = 60.0f;
+  float fogEnd = 240.0f;
+};
+
+// The renderer's 3D pass: queues primitive instances and draws them instanced, one draw per mesh kind
+// (and winding) for the opaque ones, then the translucent ones far to near. Also draws the sky.
+// Queues keep their capacity, so steady frames do not allocate.
+class MeshPass {
+ public:
+  MeshPass() = default;
+  ~MeshPass();
+  MeshPass(const MeshPass&) = delete;
+  MeshPass& operator=(const MeshPass&) = delete;
+
+  // Builds the meshes and programs; false with a message when GL refuses.
+  bool Init(std::string* error);
+  // Queues one instance; invisible colours and unknown kinds are dropped.
+  void Add(MeshKind kind, const glm::mat4& model, glm::vec4 color);
+  // True when nothing is queued.
+  bool Empty() const { return queued == 0; }
+  // Draws and forgets everything queued, with depth testing, into the current viewport.
+  void Flush(const SceneLighting& scene);
+  // Drops everything queued without drawing.
+  void Clear();
+  // Fills the viewport with the sky gradient seen from `camera`.
+  void DrawSky(const Camera3D& camera, glm::vec3 horizon, glm::vec3 zenith, glm::vec3 ground);
+
+ private:
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+  };
+  struct Translucent {
+    float distance;
+    int queue;
+    int order;  // call order, to keep equal distances stable without stable_sort's buffer
+    Instance instance;
+  };
+  struct Batch {
+    int queue;  // kind * 2 + mirrored
+    GLint first;
+    GLsizei count;
+    bool blended;
+  };
+  struct MeshBuffers {
+    GLuint vao = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLsizei indexCount = 0;
+  };
+  static constexpr int kQueues = kMeshKindCount * 2;
+
+  void PointInstanceAttributes(GLint first) const;
+
+  std::array<MeshBuffers, kMeshKindCount> meshes{};
+  std::array<std::vector<Instance>, kQueues> opaque;
+  std::vector<Translucent> translucent;
+  std::vector<Instance> stream;
+  std::vector<Batch> batches;
+  std::size_t queued = 0;
+  GLuint instanceBuffer = 0;
+  GLsizeiptr instanceCapacity = 0;
+  ShaderProgram meshProgram;
+  ShaderProgram skyProgram;
+  GLuint skyVao = 0;
+};
+
+}  // namespace platform
