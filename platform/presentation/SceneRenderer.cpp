@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/World.h"
 #include "platform/core/Screen.h"
 #include "platform/presentation/Camera.h"
@@ -57,17 +59,20 @@ void SceneRenderer::Draw(World& world, int widthPx, int heightPx) {
 void SceneRenderer::DrawMeshes(World& world) {
   Camera* cam = Camera::main();
   if (cam == nullptr) return;
+  // The game's world is left-handed (+Z forward); the renderer works right-handed. Mirroring Z on
+  // the way in keeps the picture the same and lets the renderer's winding rules hold.
+  const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
   Camera3D view;
-  view.view = cam->ViewMatrix();
+  view.view = flip * cam->ViewMatrix() * flip;
   const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
-  view.projection = cam->ProjectionMatrix(aspect);
-  view.position = cam->transform().Position();
+  view.projection = glm::perspectiveRH_NO(glm::radians(cam->fieldOfView), aspect, cam->nearClipPlane, cam->farClipPlane);
+  view.position = glm::vec3(flip * glm::vec4(cam->transform().Position(), 1.0f));
   renderer_.SetCamera(view);
-  renderer_.SetLight(glm::vec3(0.4f, 1.0f, -0.3f), glm::vec3(1.0f, 0.97f, 0.9f), 0.35f);
+  renderer_.SetLight(glm::vec3(flip * glm::vec4(0.45f, 1.0f, -0.9f, 0.0f)), glm::vec3(1.0f, 0.97f, 0.9f), 0.35f);
   world.FindObjectsOfType(TypeOf<MeshRenderer>(), found_);
   for (Component* c : found_) {
     auto* mr = static_cast<MeshRenderer*>(c);
-    renderer_.DrawMesh(MeshKindFromName(mr->mesh), mr->transform().LocalToWorld(), mr->color);
+    renderer_.DrawMesh(MeshKindFromName(mr->mesh), flip * mr->transform().LocalToWorld(), mr->color);
   }
 }
 
