@@ -14,7 +14,8 @@ class Transform;
 struct TypeInfo;
 
 /// Callback lists the world keeps; a component sits in a list only while it is active and enabled,
-/// has had its first frame, and its type defines that callback.
+/// has had its first frame, and its type defines that callback. A list runs type by type (types in the
+/// order they first joined it), each type's components in the order they were enabled.
 enum class CallbackList : int { Update = 0, LateUpdate, FixedUpdate, OnGUI, Count };
 
 /// Base of every component. A component type defines only the callbacks it needs, as plain member
@@ -41,7 +42,8 @@ class Component {
   void Invoke(std::string_view operation, float seconds);
   /// Cancels this component's pending delayed calls.
   void CancelInvoke();
-  /// Starts a waiting routine owned by this component; it runs at once up to its first wait.
+  /// Starts a waiting routine owned by this component; it runs at once up to its first wait. Routines
+  /// end when the component is destroyed or its object becomes inactive; an inactive object starts none.
   void StartCoroutine(Routine routine);
   /// Stops every routine this component started.
   void StopAllCoroutines();
@@ -59,6 +61,7 @@ class Component {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool startPending_ = false;
   bool destroyed_ = false;
+  std::uint32_t routineCount_ = 0;  // live routines it owns: most components have none to stop
   std::array<std::int32_t, static_cast<int>(CallbackList::Count)> listIndex_{-1, -1, -1, -1};
 };
 

@@ -2,6 +2,7 @@
 // How each C++ field type is read from content, shown to scripts and followed to an object.
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -56,6 +57,13 @@ template <>
 struct FieldTraits<int> {
   static constexpr const char* kName = "int";
   static std::optional<FieldError> Load(int& v, const nlohmann::json& j, LoadContext&) {
+    // Positive numbers arrive unsigned, and one past the signed 64-bit range must not wrap round.
+    if (j.is_number_unsigned()) {
+      if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        return FieldError{"", "integer out of the 32-bit range"};
+      v = static_cast<int>(j.get<std::uint64_t>());
+      return std::nullopt;
+    }
     if (j.is_number_integer()) {
       const auto wide = j.get<long long>();
       if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
@@ -63,7 +71,6 @@ struct FieldTraits<int> {
       v = static_cast<int>(wide);
       return std::nullopt;
     }
-    if (j.is_number_unsigned()) return FieldError{"", "integer out of the 32-bit range"};
     return detail::Expected("an integer", j);
   }
   static nlohmann::json ToJson(const int& v) { return v; }

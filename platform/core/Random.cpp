@@ -1,5 +1,6 @@
 #include "platform/core/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -45,7 +46,9 @@ float Random::Value() {
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-  return minInclusive + (maxInclusive - minInclusive) * Value();
+  const float v = minInclusive + (maxInclusive - minInclusive) * Value();
+  // Rounding of the span can land a hair outside; the bounds are a promise.
+  return maxInclusive >= minInclusive ? std::clamp(v, minInclusive, maxInclusive) : std::clamp(v, maxInclusive, minInclusive);
 }
 
 Quat Random::Rotation() {

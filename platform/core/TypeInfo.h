@@ -56,6 +56,9 @@ struct OperationInfo {
   void (*call)(Component* target, const OpArg& arg) = nullptr;  // arg already converted to `param`
 };
 
+/// A loop over one type's entries of a frame list, calling the callback directly (null entries skipped).
+using CallbackRun = void (*)(std::vector<Component*>& entries);
+
 /// Engine callbacks a type defines; a null entry is never called.
 struct Callbacks {
   void (*awake)(Component*) = nullptr;
@@ -71,6 +74,12 @@ struct Callbacks {
   void (*collisionExit)(Component*, const Collision&) = nullptr;
   void (*triggerEnter)(Component*, Collider&) = nullptr;
   void (*triggerExit)(Component*, Collider&) = nullptr;
+  // The frame's lists run a type's components in one loop, so the call is direct, not one per component
+  // through a pointer; set exactly when the matching callback above is.
+  CallbackRun updateRun = nullptr;
+  CallbackRun lateUpdateRun = nullptr;
+  CallbackRun fixedUpdateRun = nullptr;
+  CallbackRun onGUIRun = nullptr;
 };
 
 /// A plain serialisable record (settings grouped in one field) or the field part of a component type.

@@ -28,8 +28,9 @@ constexpr ParamKind ParamKindOf() {
   else static_assert(sizeof(D) == 0, "operations take no argument, or one int, float, bool, enum or string");
 }
 
+// By value: an operation taking `const std::string&` binds to the returned string for the call.
 template <class A>
-A ArgAs(const OpArg& arg) {
+std::remove_cvref_t<A> ArgAs(const OpArg& arg) {
   using D = std::remove_cvref_t<A>;
   if constexpr (std::is_same_v<D, bool>) return std::get<int>(arg) != 0;
   else if constexpr (std::is_enum_v<D>) return static_cast<D>(std::get<int>(arg));
@@ -145,12 +146,35 @@ class TypeRegistry {
     if constexpr (requires(T& t) { t.Awake(); }) cb.awake = [](Component* c) { static_cast<T*>(c)->Awake(); };
     if constexpr (requires(T& t) { t.OnEnable(); }) cb.onEnable = [](Component* c) { static_cast<T*>(c)->OnEnable(); };
     if constexpr (requires(T& t) { t.Start(); }) cb.start = [](Component* c) { static_cast<T*>(c)->Start(); };
-    if constexpr (requires(T& t) { t.Update(); }) cb.update = [](Component* c) { static_cast<T*>(c)->Update(); };
-    if constexpr (requires(T& t) { t.LateUpdate(); })
+    // The runs loop by index and read the size each time: a callback may enable more of the same type.
+    if constexpr (requires(T& t) { t.Update(); }) {
+      cb.update = [](Component* c) { static_cast<T*>(c)->Update(); };
+      cb.updateRun = [](std::vector<Component*>& entries) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+          if (Component* c = entries[i]) static_cast<T*>(c)->Update();
+      };
+    }
+    if constexpr (requires(T& t) { t.LateUpdate(); }) {
       cb.lateUpdate = [](Component* c) { static_cast<T*>(c)->LateUpdate(); };
-    if constexpr (requires(T& t) { t.FixedUpdate(); })
+      cb.lateUpdateRun = [](std::vector<Component*>& entries) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+          if (Component* c = entries[i]) static_cast<T*>(c)->LateUpdate();
+      };
+    }
+    if constexpr (requires(T& t) { t.FixedUpdate(); }) {
       cb.fixedUpdate = [](Component* c) { static_cast<T*>(c)->FixedUpdate(); };
-    if constexpr (requires(T& t) { t.OnGUI(); }) cb.onGUI = [](Component* c) { static_cast<T*>(c)->OnGUI(); };
+      cb.fixedUpdateRun = [](std::vector<Component*>& entries) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+          if (Component* c = entries[i]) static_cast<T*>(c)->FixedUpdate();
+      };
+    }
+    if constexpr (requires(T& t) { t.OnGUI(); }) {
+      cb.onGUI = [](Component* c) { static_cast<T*>(c)->OnGUI(); };
+      cb.onGUIRun = [](std::vector<Component*>& entries) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+          if (Component* c = entries[i]) static_cast<T*>(c)->OnGUI();
+      };
+    }
     if constexpr (requires(T& t) { t.OnDisable(); })
       cb.onDisable = [](Component* c) { static_cast<T*>(c)->OnDisable(); };
     if constexpr (requires(T& t) { t.OnDestroy(); })

@@ -130,7 +130,7 @@ void World::UnindexComponent(Component* c) {
 }
 
 int World::TagId(std::string_view tag) {
-  auto it = tagIds_.find(std::string(tag));
+  auto it = tagIds_.find(tag);
   if (it != tagIds_.end()) return it->second;
   const int id = static_cast<int>(byTag_.size());
   tagIds_.emplace(std::string(tag), id);
@@ -161,7 +161,10 @@ void World::Reparent(GameObject& child, GameObject* parent) {
   child.transform_.parent_ = parent ? ObjectRef{parent->handle_} : ObjectRef{};
   if (parent != nullptr) {
     parent->transform_.children_.push_back(self);
-    child.scene_ = parent->scene_;
+    // The moved subtree belongs where its new root does (a scene, or among the persistent objects).
+    std::vector<GameObject*> subtree;
+    CollectSubtree(&child, subtree);
+    for (GameObject* o : subtree) o->scene_ = parent->scene_;
   } else {
     roots_.push_back(self);
   }
@@ -209,15 +212,16 @@ void World::DestroyNow(GameObject* object) {
   std::vector<GameObject*> subtree;
   CollectSubtree(object, subtree);
   // Disable and destroy callbacks first, while every object of the subtree is still intact.
+  // Index loops: an OnDisable or OnDestroy may add components to the dying objects.
   for (GameObject* o : subtree) {
     o->destroyPending_ = true;
-    for (auto& c : o->components_) {
-      Deactivate(*c);
-    }
+    for (std::size_t i = 0; i < o->components_.size(); ++i) Deactivate(*o->components_[i]);
   }
   for (GameObject* o : subtree) {
-    for (auto& c : o->components_) {
-      if (c->awoken_ && !c->destroyed_ && !inert_ && c->type_->callbacks.onDestroy) c->type_->callbacks.onDestroy(c.get());
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      Deactivate(*c);  // one added by a callback above
+      if (c->awoken_ && !c->destroyed_ && !inert_ && c->type_->callbacks.onDestroy) c->type_->callbacks.onDestroy(c);
       c->destroyed_ = true;
     }
   }
@@ -267,7 +271,7 @@ GameObject* World::Instantiate(const std::string& templateName, Vec3 position, Q
 // ---------------------------------------------------------------- queries
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  auto it = tagIds_.find(std::string(tag));
+  auto it = tagIds_.find(tag);
   if (it == tagIds_.end()) return nullptr;
   for (GameObject* o : byTag_[static_cast<std::size_t>(it->second)])
     if (o->activeInHierarchy_ && !o->destroyPending_) return o;
@@ -276,14 +280,14 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
   out.clear();
-  auto it = tagIds_.find(std::string(tag));
+  auto it = tagIds_.find(tag);
   if (it == tagIds_.end()) return;
   for (GameObject* o : byTag_[static_cast<std::size_t>(it->second)])
     if (o->activeInHierarchy_ && !o->destroyPending_) out.push_back(o);
 }
 
 std::size_t World::CountWithTag(std::string_view tag) const {
-  auto it = tagIds_.find(std::string(tag));
+  auto it = tagIds_.find(tag);
   if (it == tagIds_.end()) return 0;
   std::size_t n = 0;
   for (GameObject* o : byTag_[static_cast<std::size_t>(it->second)])
@@ -334,8 +338,12 @@ void World::UpdateActivation(GameObject& o) {
   // Index loops: a callback may add components or children while we walk.
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
-    if (now) Activate(c);
-    else Deactivate(c);
+    if (now) {
+      Activate(c);
+    } else {
+      Deactivate(c);
+      StopRoutines(&c);  // an inactive object runs no routines
+    }
   }
   for (std::size_t i = 0; i < o.transform_.children_.size(); ++i)
     if (GameObject* child = o.transform_.children_[i].Get()) UpdateActivation(*child);
@@ -378,12 +386,21 @@ void World::SetComponentEnabled(Component& c, bool enabled) {
 
 void World::AddToLists(Component& c) {
   const Callbacks& cb = c.type_->callbacks;
-  void (*fns[])(Component*) = {cb.update, cb.lateUpdate, cb.fixedUpdate, cb.onGUI};
-  for (int i = 0; i < static_cast<int>(CallbackList::Count); ++i) {
-    if (fns[i] == nullptr || c.listIndex_[static_cast<std::size_t>(i)] >= 0) continue;
-    auto& entries = lists_[static_cast<std::size_t>(i)].entries;
-    c.listIndex_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(entries.size());
-    entries.push_back(CallEntry{&c, fns[i]});
+  const CallbackRun runs[] = {cb.updateRun, cb.lateUpdateRun, cb.fixedUpdateRun, cb.onGUIRun};
+  const std::size_t type = c.type_->id;
+  for (std::size_t i = 0; i < lists_.size(); ++i) {
+    if (runs[i] == nullptr || c.listIndex_[i] >= 0) continue;
+    CallList& list = lists_[i];
+    if (type >= list.bucketOfType.size()) list.bucketOfType.resize(type + 1, -1);
+    std::int32_t& b = list.bucketOfType[type];
+    if (b < 0) {
+      b = static_cast<std::int32_t>(list.buckets.size());
+      list.buckets.push_back(std::make_unique<CallBucket>());
+      list.buckets.back()->run = runs[i];
+    }
+    auto& entries = list.buckets[static_cast<std::size_t>(b)]->entries;
+    c.listIndex_[i] = static_cast<std::int32_t>(entries.size());
+    entries.push_back(&c);
   }
 }
 
@@ -391,32 +408,41 @@ void World::RemoveFromLists(Component& c) {
   for (std::size_t i = 0; i < lists_.size(); ++i) {
     const std::int32_t at = c.listIndex_[i];
     if (at < 0) continue;
-    lists_[i].entries[static_cast<std::size_t>(at)].component = nullptr;
-    lists_[i].dirty = true;
+    CallList& list = lists_[i];
+    CallBucket& bucket = *list.buckets[static_cast<std::size_t>(list.bucketOfType[c.type_->id])];
+    bucket.entries[static_cast<std::size_t>(at)] = nullptr;
+    bucket.dirty = true;
+    list.dirty = true;
     c.listIndex_[i] = -1;
   }
 }
 
 void World::CompactList(CallbackList which) {
-  CallList& list = lists_[static_cast<std::size_t>(which)];
+  const auto li = static_cast<std::size_t>(which);
+  CallList& list = lists_[li];
   if (!list.dirty) return;
   list.dirty = false;
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < list.entries.size(); ++i) {
-    CallEntry e = list.entries[i];
-    if (e.component == nullptr) continue;
-    e.component->listIndex_[static_cast<std::size_t>(which)] = static_cast<std::int32_t>(out);
-    list.entries[out++] = e;
+  for (auto& bucket : list.buckets) {
+    if (!bucket->dirty) continue;
+    bucket->dirty = false;
+    auto& entries = bucket->entries;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      Component* c = entries[i];
+      if (c == nullptr) continue;
+      c->listIndex_[li] = static_cast<std::int32_t>(out);
+      entries[out++] = c;
+    }
+    entries.resize(out);
   }
-  list.entries.resize(out);
 }
 
 void World::RunList(CallbackList which) {
-  auto& entries = lists_[static_cast<std::size_t>(which)].entries;
-  // Entries added during the walk (components enabled by a callback) run this frame too.
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const CallEntry e = entries[i];
-    if (e.component != nullptr) e.fn(e.component);
+  CallList& list = lists_[static_cast<std::size_t>(which)];
+  // Index loop: a callback may bring a new type into the list, and it runs this frame too.
+  for (std::size_t b = 0; b < list.buckets.size(); ++b) {
+    CallBucket& bucket = *list.buckets[b];
+    bucket.run(bucket.entries);
   }
   CompactList(which);
 }
@@ -463,7 +489,8 @@ void World::Frame(double realSeconds) {
     RunList(CallbackList::FixedUpdate);
     if (physicsStep_) physicsStep_(time_.fixedDeltaTime);
   }
-  if (steps == 16) physicsAccumulator_ = 0.0;  // drop what a hitch could not catch up
+  // Drop the whole steps a hitch could not catch up, but keep the part of a step already counted.
+  if (steps == 16 && physicsAccumulator_ >= step) physicsAccumulator_ = std::fmod(physicsAccumulator_, step);
   // 3. frame
   RunList(CallbackList::Update);
   // 4. delayed calls and routines on game time
@@ -477,11 +504,18 @@ void World::Frame(double realSeconds) {
   for (auto& hook : endHooks_) hook();
   // 7. destructions, then a requested scene load
   EndOfFrame();
+  // Lists that did not run this frame (no physics step at time scale 0) still drop their gaps, so
+  // that enabling and disabling components never grows them.
+  for (int i = 0; i < static_cast<int>(CallbackList::Count); ++i) CompactList(static_cast<CallbackList>(i));
 }
 
 void World::RunDelayed() {
   const auto later = [](const Delayed& a, const Delayed& b) { return DelayedLater(a, b); };
-  while (!delayed_.empty() && delayed_.front().due <= time_.time) {
+  // A call scheduled by a call that runs now waits for the next frame, even with no delay: an
+  // operation that invokes itself again must not hold the frame forever. Those are the only due
+  // entries at or after `firstNew` in the heap's order.
+  const std::uint64_t firstNew = delayedSeq_;
+  while (!delayed_.empty() && delayed_.front().due <= time_.time && delayed_.front().seq < firstNew) {
     std::pop_heap(delayed_.begin(), delayed_.end(), later);
     Delayed d = std::move(delayed_.back());
     delayed_.pop_back();
@@ -496,36 +530,51 @@ void World::RunDelayed() {
 }
 
 void World::RunRoutines() {
-  for (std::size_t i = 0; i < routines_.size();) {
-    RoutineEntry e = routines_[i];
-    auto& p = e.handle.promise();
-    const bool due = e.suspendedFrame < time_.frameCount && (p.nextFrame || p.resumeAt <= time_.time);
-    if (!due) {
-      ++i;
-      continue;
-    }
-    e.handle.resume();
-    // The routine may have started or stopped routines: find it again by handle.
-    auto it = std::find_if(routines_.begin(), routines_.end(),
-                           [&](const RoutineEntry& r) { return r.handle == e.handle; });
-    if (it == routines_.end()) continue;
-    if (e.handle.done()) {
-      e.handle.destroy();
-      const auto at = static_cast<std::size_t>(it - routines_.begin());
-      routines_.erase(it);
-      i = at;
-    } else {
-      it->suspendedFrame = time_.frameCount;
-      i = static_cast<std::size_t>(it - routines_.begin()) + 1;
-    }
+  // Routines started during this pass wait for the next frame, so only the ones here now can be due.
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const RoutineEntry& e = routines_[i];
+    if (e.stopped || e.suspendedFrame >= time_.frameCount) continue;
+    const auto& p = e.handle.promise();
+    if (p.nextFrame || p.resumeAt <= time_.time) ResumeRoutine(i);
   }
+  CompactRoutines();
+}
+
+void World::ResumeRoutine(std::size_t index) {
+  // By index throughout: the routine may start others, which grows the table.
+  const Routine::Handle h = routines_[index].handle;
+  routines_[index].running = true;
+  h.resume();
+  RoutineEntry& e = routines_[index];
+  e.running = false;
+  if (!e.stopped && !h.done()) {
+    e.suspendedFrame = time_.frameCount;
+    return;
+  }
+  // Finished, or stopped from inside itself: its frame is free to go now that it is off the stack.
+  if (!e.stopped) {
+    e.stopped = true;
+    --e.owner->routineCount_;
+  }
+  h.destroy();
+  e.handle = {};
+  e.owner = nullptr;
+  routinesDirty_ = true;
+}
+
+void World::CompactRoutines() {
+  if (!routinesDirty_) return;
+  routinesDirty_ = false;
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const RoutineEntry& r) { return r.stopped && !r.running; }),
+                  routines_.end());
 }
 
 void World::EndOfFrame() {
-  if (!pendingComponentDestroy_.empty()) {
-    std::vector<ComponentRef> batch;
-    batch.swap(pendingComponentDestroy_);
-    for (const ComponentRef& ref : batch) {
+  while (!pendingComponentDestroy_.empty()) {
+    componentDestroyBatch_.swap(pendingComponentDestroy_);
+    for (const ComponentRef& ref : componentDestroyBatch_) {
       Component* c = ref.Get();
       if (c == nullptr) continue;
       GameObject& o = c->gameObject();
@@ -540,6 +589,7 @@ void World::EndOfFrame() {
       auto& list = o.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
     }
+    componentDestroyBatch_.clear();
   }
   while (!pendingDestroy_.empty()) {
     destroyBatch_.swap(pendingDestroy_);
@@ -565,12 +615,18 @@ void World::LoadScene(int buildIndex) {
 }
 
 void World::UnloadSceneObjects() {
-  std::vector<GameObject*> doomed;
-  for (const ObjectRef& r : roots_)
-    if (GameObject* o = r.Get())
-      if (o->scene_ != GameObject::kPersistentScene) doomed.push_back(o);
-  for (GameObject* o : doomed)
-    if (Resolve(o->handle_) == o) DestroyNow(o);
+  std::vector<ObjectRef> doomed;
+  // A few rounds: an OnDestroy of the old scene may make objects (an explosion) that must go with it.
+  for (int round = 0; round < 4; ++round) {
+    doomed.clear();
+    for (const ObjectRef& r : roots_)
+      if (GameObject* o = r.Get())
+        if (o->scene_ != GameObject::kPersistentScene) doomed.push_back(r);
+    if (doomed.empty()) break;
+    // By handle: a callback of one doomed object may destroy another.
+    for (const ObjectRef& r : doomed)
+      if (GameObject* o = r.Get()) DestroyNow(o);
+  }
   // Delayed calls aimed at the old scene's components lapse on their own (their handles read none).
 }
 
@@ -638,25 +694,24 @@ void World::StartRoutine(Component* owner, Routine routine) {
     h.destroy();  // an inactive object cannot run routines
     return;
   }
-  routines_.push_back(RoutineEntry{h, owner, time_.frameCount});
-  h.resume();  // runs at once up to its first wait
-  auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineEntry& r) { return r.handle == h; });
-  if (it == routines_.end()) return;  // stopped from inside
-  if (h.done()) {
-    h.destroy();
-    routines_.erase(it);
-  } else {
-    it->suspendedFrame = time_.frameCount;
-  }
+  ++owner->routineCount_;
+  routines_.push_back(RoutineEntry{h, owner, time_.frameCount, false, false});
+  ResumeRoutine(routines_.size() - 1);  // runs at once up to its first wait; a finished one goes next frame
 }
 
 void World::StopRoutines(Component* owner) {
-  for (std::size_t i = 0; i < routines_.size();) {
-    if (routines_[i].owner == owner) {
-      routines_[i].handle.destroy();
-      routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
+  if (owner == nullptr || owner->routineCount_ == 0) return;
+  for (RoutineEntry& r : routines_) {
+    if (r.stopped || r.owner != owner) continue;
+    r.stopped = true;
+    routinesDirty_ = true;
+    --owner->routineCount_;
+    // A routine that is running now (it stopped itself, or a routine it started did) keeps its frame
+    // until it returns to the engine; destroying it under its own feet would free the running code's state.
+    if (!r.running) {
+      r.handle.destroy();
+      r.handle = {};
+      r.owner = nullptr;
     }
   }
 }

@@ -102,7 +102,9 @@ class World {
   // ---- delayed calls and routines
   bool ScheduleInvoke(Component* target, std::string_view operation, float seconds);
   void CancelInvokes(Component* target);
+  /// Starts a routine owned by `owner` and runs it to its first wait; refused on an inactive object.
   void StartRoutine(Component* owner, Routine routine);
+  /// Ends every routine the component started (also from inside one of them).
   void StopRoutines(Component* owner);
   std::size_t PendingInvokes() const { return delayed_.size(); }
 
@@ -129,12 +131,17 @@ class World {
     Component* component = nullptr;
     std::uint32_t generation = 0;
   };
-  struct CallEntry {
-    Component* component;
-    void (*fn)(Component*);
+  // One callback's list: a bucket per component type, in the order the types first joined, each
+  // holding its components in the order they were enabled. A bucket runs in one loop with the callback
+  // called directly. Buckets are held by pointer so that a run survives new buckets being added.
+  struct CallBucket {
+    CallbackRun run = nullptr;
+    std::vector<Component*> entries;  // null where a component left; compacted after the run
+    bool dirty = false;
   };
   struct CallList {
-    std::vector<CallEntry> entries;
+    std::vector<std::unique_ptr<CallBucket>> buckets;
+    std::vector<std::int32_t> bucketOfType;  // by TypeInfo::id, -1 for none yet
     bool dirty = false;
   };
   struct Delayed {
@@ -148,6 +155,13 @@ class World {
     Routine::Handle handle;
     Component* owner;
     std::uint64_t suspendedFrame;
+    bool running;  // its code is on the stack now: a stop must not free its frame yet
+    bool stopped;  // ended or stopped; the entry goes at the next compaction
+  };
+  // Tag lookups take a string_view without building a string.
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
 
   void Activate(Component& c);
@@ -159,6 +173,8 @@ class World {
   void RunStarts();
   void RunDelayed();
   void RunRoutines();
+  void ResumeRoutine(std::size_t index);
+  void CompactRoutines();
   void EndOfFrame();
   void DestroyNow(GameObject* object);
   void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
@@ -186,11 +202,13 @@ class World {
   std::vector<Delayed> delayed_;  // a min-heap on (due, seq)
   std::uint64_t delayedSeq_ = 0;
   std::vector<RoutineEntry> routines_;
+  bool routinesDirty_ = false;
   std::vector<ObjectRef> pendingDestroy_;
   std::vector<ObjectRef> destroyBatch_;
   std::vector<ComponentRef> pendingComponentDestroy_;
+  std::vector<ComponentRef> componentDestroyBatch_;
 
-  std::unordered_map<std::string, int> tagIds_;
+  std::unordered_map<std::string, int, TagHash, std::equal_to<>> tagIds_;
   std::vector<std::vector<GameObject*>> byTag_;
   std::vector<std::vector<Component*>> byType_;
 

@@ -1,0 +1,20 @@
+#pragma once
+// Counts calls of the global operator new while a scope is open (the test binary replaces it).
+#include <cstddef>
+
+namespace testing_core {
+
+/// Counts heap allocations made between construction and Count().
+class AllocationScope {
+ public:
+  AllocationScope();
+  ~AllocationScope();
+  AllocationScope(const AllocationScope&) = delete;
+  AllocationScope& operator=(const AllocationScope&) = delete;
+  std::size_t Count() const;
+
+ private:
+  std::size_t start_;
+};
+
+}  // namespace testing_core

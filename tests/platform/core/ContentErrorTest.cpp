@@ -1,0 +1,173 @@
+// Broken content gives one clear message naming the file and the place in it, never a crash.
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+#include "CoreTestTypes.h"
+
+namespace testing_core {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+struct ErrorCase {
+  const char* what;
+  const char* scene;
+  const char* message;
+};
+
+class ContentErrorTest : public CoreTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ContentErrorTest, NamesTheFileAndThePlace) {
+  const ErrorCase& c = GetParam();
+  EXPECT_THAT(tw.LoadErrors(c.scene), ElementsAre(c.message)) << c.what;
+}
+
+// Each scene holds exactly one mistake.
+const ErrorCase kErrorCases[] = {
+    {"unknown component type", R"({"objects": [{"components": [{"type": "Rocket"}]}]})",
+     R"(test-scene.json: /objects/0/components/0/type: unknown component type "Rocket")"},
+    {"component without a type", R"({"objects": [{"components": [{"speed": 2}]}]})",
+     R"(test-scene.json: /objects/0/components/0: a component needs a "type" string)"},
+    {"unknown field", R"({"objects": [{"components": [{"type": "Mover", "sped": 2}]}]})",
+     R"(test-scene.json: /objects/0/components/0/sped: unknown field "sped" of Mover)"},
+    {"string for a float", R"({"objects": [{"components": [{"type": "Mover", "speed": "fast"}]}]})",
+     "test-scene.json: /objects/0/components/0/speed: expected a number, found a string (Mover.speed is float)"},
+    {"fraction for an int", R"({"objects": [{"components": [{"type": "Mover", "laps": 2.5}]}]})",
+     "test-scene.json: /objects/0/components/0/laps: expected an integer, found a number (Mover.laps is int)"},
+    {"int out of range", R"({"objects": [{"components": [{"type": "Mover", "laps": 5000000000}]}]})",
+     "test-scene.json: /objects/0/components/0/laps: integer out of the 32-bit range (Mover.laps is int)"},
+    {"int beyond 64 bits", R"({"objects": [{"components": [{"type": "Mover", "laps": 18446744073709551615}]}]})",
+     "test-scene.json: /objects/0/components/0/laps: integer out of the 32-bit range (Mover.laps is int)"},
+    {"two numbers for a vector3", R"({"objects": [{"components": [{"type": "Mover", "direction": [1, 2]}]}]})",
+     "test-scene.json: /objects/0/components/0/direction: expected an array of 3 numbers, found an array of 2 "
+     "(Mover.direction is vector3 [x, y, z])"},
+    {"string inside a vector3", R"({"objects": [{"components": [{"type": "Mover", "direction": [1, "up", 2]}]}]})",
+     "test-scene.json: /objects/0/components/0/direction/1: expected a number, found a string "
+     "(Mover.direction is vector3 [x, y, z])"},
+    {"bad array element", R"({"objects": [{"components": [{"type": "Mover", "waypoints": [1, 2, true]}]}]})",
+     "test-scene.json: /objects/0/components/0/waypoints/2: expected a number, found a boolean "
+     "(Mover.waypoints is array of float)"},
+    {"dangling reference", R"({"objects": [{"id": "a", "components": [{"type": "Mover", "target": "ghost"}]}]})",
+     R"(test-scene.json: /objects/0/components/0/target: no object with id "ghost" in this file (Mover.target is object id))"},
+    {"reference to an object lacking the component",
+     R"({"objects": [{"id": "a", "components": [{"type": "Mover", "follow": "b"}]}, {"id": "b"}]})",
+     R"(test-scene.json: /objects/0/components/0/follow: object "b" has no Mover component )"
+     R"((Mover.follow is object id (with the component)))"},
+    {"unknown template", R"({"objects": [{"components": [{"type": "Mover", "spawn": "Barrel"}]}]})",
+     R"(test-scene.json: /objects/0/components/0/spawn: no template named "Barrel" (Mover.spawn is template name))"},
+    {"duplicate id", R"({"objects": [{"id": "a"}, {"id": "a"}]})",
+     R"(test-scene.json: /objects/1/id: the id "a" is used twice in this file)"},
+    {"unknown object key", R"({"objects": [{"name": "a", "colour": [1, 0, 0]}]})",
+     R"(test-scene.json: /objects/0/colour: unknown key "colour" (an object has id, name, tag, layer, active, )"
+     R"(position, rotation, scale, components, children))"},
+    {"position with a string", R"({"objects": [{"position": [0, "high", 0]}]})",
+     "test-scene.json: /objects/0/position/1: expected a number, found a string"},
+    {"layer out of range", R"({"objects": [{"layer": 40}]})",
+     "test-scene.json: /objects/0/layer: expected a layer number from 0 to 31"},
+    {"mistake in a child", R"({"objects": [{"children": [{}, {"components": [{"type": "Mover", "speed": []}]}]}]})",
+     "test-scene.json: /objects/0/children/1/components/0/speed: expected a number, found an array "
+     "(Mover.speed is float)"},
+    {"reference to a later object's missing id",
+     R"({"objects": [{"components": [{"type": "Mover", "target": "b"}]}, {"id": "c"}]})",
+     R"(test-scene.json: /objects/0/components/0/target: no object with id "b" in this file (Mover.target is object id))"},
+    {"unknown scene key", R"({"objects": [], "lights": []})",
+     R"(test-scene.json: /lights: unknown key "lights" (a scene file has name, comment and objects))"},
+    {"objects not an array", R"({"objects": {}})",
+     "test-scene.json: /objects: expected an array of objects, found an object"},
+    {"not JSON", R"({"objects": [)", "test-scene.json: not valid JSON"},
+    {"not an object", R"([1, 2])", R"(test-scene.json: /: a scene file holds an object with an "objects" array)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ContentErrorTest, ::testing::ValuesIn(kErrorCases),
+                         [](const ::testing::TestParamInfo<ErrorCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+TEST_F(CoreTest, ReferencesAcrossTheFileResolveInAnyOrder) {
+  tw.Load(R"({"objects": [
+      {"id": "a", "components": [{"type": "Mover", "target": "b", "follow": "b"}]},
+      {"id": "b", "components": [{"type": "Mover", "speed": 4}]}]})");
+  const auto* a = tw.Find("a")->GetComponent<Mover>();
+  ASSERT_TRUE(a->follow);
+  EXPECT_EQ(a->target.Get(), tw.Find("b"));
+  EXPECT_EQ(a->follow->speed, 4.0f);
+}
+
+TEST_F(CoreTest, ValidateReportsTheTemplateFileAndItsPlace) {
+  platform::ContentLibrary lib;
+  lib.AddScene("content/scenes/menu.json", nlohmann::json::parse(R"({"objects": [{"components": [
+      {"type": "Mover", "spawn": "Crate"}]}]})"));
+  lib.AddScene("content/scenes/course.json", nlohmann::json::parse(R"({"objects": [{"components": [
+      {"type": "Mover", "laps": "three"}]}]})"));
+  lib.AddTemplate("Crate", "content/templates/Crate.json", nlohmann::json::parse(R"({"object": {"children": [
+      {"components": [{"type": "Mover", "speed": "fast"}]}]}})"));
+  lib.AddTemplate("Broken", "content/templates/Broken.json", nlohmann::json::parse(R"({"objects": []})"));
+  platform::World* before = platform::World::Current();
+  EXPECT_THAT(lib.Validate(platform::TypeRegistry::Global()),
+              UnorderedElementsAre(
+                  "content/scenes/course.json: /objects/0/components/0/laps: expected an integer, found a string "
+                  "(Mover.laps is int)",
+                  "content/templates/Crate.json: /object/children/0/components/0/speed: expected a number, found a "
+                  "string (Mover.speed is float)",
+                  R"(content/templates/Broken.json: /: a template file holds an object with an "object" entry)"));
+  EXPECT_EQ(platform::World::Current(), before) << "validation leaves the current world as it was";
+  EXPECT_THAT(Journal(), IsEmpty()) << "validation wakes nothing";
+}
+
+TEST_F(CoreTest, ValidationCallsNoComponentCode) {
+  platform::ContentLibrary lib;
+  lib.AddScene("content/scenes/probe.json", nlohmann::json::parse(R"({"objects": [{"name": "p",
+      "components": [{"type": "Probe", "destroyOnFrame": 1}]}]})"));
+  EXPECT_THAT(lib.Validate(platform::TypeRegistry::Global()), IsEmpty());
+  EXPECT_THAT(Journal(), IsEmpty());
+}
+
+TEST_F(CoreTest, LoadingAContentFolderNamesEachBrokenFile) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("army-core-content-" + std::to_string(getpid()));
+  const fs::path dir = root / "content";
+  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "templates");
+  fs::create_directories(dir / "sounds");
+  auto write = [](const fs::path& file, const char* text) { std::ofstream(file) << text; };
+  write(dir / "scenes" / "scenes.json", R"({"scenes": ["good.json", "missing.json", "bad.json", 3]})");
+  write(dir / "scenes" / "good.json", R"({"objects": [{"components": [{"type": "Mover", "spawn": "Crate"}]}]})");
+  write(dir / "scenes" / "bad.json", R"({"objects": [)");
+  write(dir / "templates" / "Crate.json", R"({"object": {"components": [{"type": "Mover"}]}})");
+  write(dir / "sounds" / "boom.wav", "");
+
+  std::vector<std::string> errors;
+  auto lib = platform::ContentLibrary::Load(dir, errors);
+  fs::remove_all(root);
+  ASSERT_NE(lib, nullptr);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0], "content/scenes/missing.json: cannot be read");
+  EXPECT_THAT(errors[1], ::testing::StartsWith("content/scenes/bad.json: not valid JSON"));
+  EXPECT_EQ(errors[2], "content/scenes/scenes.json: /scenes/3: expected a file name");
+  EXPECT_EQ(lib->SceneCount(), 4) << "build indices keep their places";
+  EXPECT_TRUE(lib->HasTemplate("Crate"));
+  EXPECT_TRUE(lib->HasClip("boom"));
+  EXPECT_THAT(lib->Validate(platform::TypeRegistry::Global()), IsEmpty());
+}
+
+TEST_F(CoreTest, MissingContentFolderIsAnErrorNotACrash) {
+  std::vector<std::string> errors;
+  auto lib = platform::ContentLibrary::Load("/nonexistent/army/content", errors);
+  ASSERT_NE(lib, nullptr);
+  EXPECT_EQ(lib->SceneCount(), 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], ::testing::EndsWith("scenes.json: cannot be read"));
+}
+
+}  // namespace
+}  // namespace testing_core
