@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/hazards/HazardTypes.h"
 #include "game/ads/HideAdIcons.h"
 #include "game/navigation/BackgroundMainMusicPlayer.h"
 #include "game/navigation/LevelController.h"
@@ -34,6 +35,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
   registry.Register<ArmyGlobal>("ArmyGlobal");
   registry.Register<UIController>("UIController");
   registry.Register<fpsDisplay>("fpsDisplay");
+  RegisterHazardTypes(registry);
 }
 
 }  // namespace game
