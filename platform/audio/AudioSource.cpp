@@ -17,9 +17,10 @@ void Audio::PlayClipAtPoint(const std::string& clip, Vec3 position, float volume
   if (id >= 0) gDevice->PlayAtPoint(id, position, volume);
 }
 
-void AudioSource::Awake() {
-  // A copy that is about to remove itself (a second music object) must not sound for a frame.
-  if (playOnAwake && !gameObject().IsBeingDestroyed()) Play();
+void AudioSource::Start() {
+  // On the first frame, once every component of the object has woken: a copy that removed itself
+  // on waking (a second music object) never gets here, so it never sounds.
+  if (playOnAwake) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -22,7 +22,7 @@ class AudioSource : public Component {
   bool loop = false;
   float volume = 1.0f;
 
-  void Awake();
+  void Start();
   void OnDisable();
   /// Plays the assigned clip from the start (a source without a clip stays silent).
   void Play();

@@ -456,7 +456,8 @@ void World::RunStarts() {
       Component* c = ref.Get();
       if (c == nullptr) continue;
       c->startPending_ = false;
-      if (c->started_ || !c->enabledCalled_) continue;
+      // An object already on its way out (a duplicate that removed itself on waking) gets no first frame.
+      if (c->started_ || !c->enabledCalled_ || c->owner_->destroyPending_) continue;
       c->started_ = true;
       if (c->type_->callbacks.start) c->type_->callbacks.start(c);
       if (c->enabledCalled_ && !c->destroyed_) AddToLists(*c);
