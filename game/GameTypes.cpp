@@ -2,6 +2,13 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/hazards/HazardTypes.h"
+#include "game/missions/ArmyGamePlay.h"
+#include "game/missions/Bullet.h"
+#include "game/missions/EnemyDisplayManager.h"
+#include "game/missions/MissionHooks.h"
+#include "game/missions/Spawner.h"
+#include "game/missions/WeaponLauncher1.h"
+#include "game/missions/script.h"
 #include "game/ads/HideAdIcons.h"
 #include "game/navigation/BackgroundMainMusicPlayer.h"
 #include "game/navigation/LevelController.h"
@@ -36,6 +43,13 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
   registry.Register<UIController>("UIController");
   registry.Register<fpsDisplay>("fpsDisplay");
   RegisterHazardTypes(registry);
+  registry.Register<ArmyGamePlay>("ArmyGamePlay");
+  registry.Register<WeaponLauncher1>("WeaponLauncher1");
+  registry.Register<Bullet>("Bullet");
+  registry.Register<Spawner>("Spawner");
+  registry.Register<EnemyDisplayManager>("EnemyDisplayManager");
+  registry.Register<script>("script");
+  MissionHooks::Install();
 }
 
 }  // namespace game

@@ -1,9 +1,29 @@
 #include "platform/kits/KitTypes.h"
 
 #include "platform/kits/Joystick.h"
+#include "platform/kits/CharacterActor.h"
+#include "platform/kits/CharacterHealth.h"
+#include "platform/kits/CoverPoint.h"
+#include "platform/kits/EnemyAI.h"
+#include "platform/kits/HealthBar.h"
+#include "platform/kits/PlayerInput.h"
+#include "platform/kits/PointerLock.h"
+#include "platform/kits/ShooterCamera.h"
+#include "platform/kits/TouchButton.h"
 
 namespace platform {
 
-void RegisterKitTypes(TypeRegistry& registry) { registry.Register<Joystick>("Joystick"); }
+void RegisterKitTypes(TypeRegistry& registry) {
+  registry.Register<Joystick>("Joystick");
+  registry.Register<CharacterHealth>("CharacterHealth");
+  registry.Register<CharacterActor>("CharacterActor");
+  registry.Register<CoverPoint>("CoverPoint");
+  registry.Register<EnemyAI>("EnemyAI");
+  registry.Register<HealthBar>("HealthBar");
+  registry.Register<PlayerInput>("PlayerInput");
+  registry.Register<PointerLock>("PointerLock");
+  registry.Register<ShooterCamera>("ShooterCamera");
+  registry.Register<TouchButton>("TouchButton");
+}
 
 }  // namespace platform

@@ -1,0 +1,171 @@
+#include "game/missions/EnemyDisplayManager.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ContentLibrary.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/kits/CharacterRegistry.h"
+#include "platform/kits/HealthBar.h"
+
+namespace game {
+
+using platform::CharacterActor;
+using platform::CharacterRegistry;
+using platform::GameObject;
+using platform::Vec3;
+
+namespace {
+constexpr float kArrowLow = 0.05f;
+constexpr float kArrowHigh = 0.95f;
+
+std::uint64_t KeyOf(const GameObject& o) {
+  const platform::SlotHandle h = o.Handle();
+  return (static_cast<std::uint64_t>(h.generation) << 32) | h.index;
+}
+}  // namespace
+
+GameObject* EnemyDisplayManager::Copy(const platform::TemplateRef& templ) const {
+  Vec3 position{0.0f};
+  Vec3 euler{0.0f};
+  const platform::ContentLibrary* content = gameObject().world().Content();
+  if (const nlohmann::json* doc = content != nullptr ? content->Template(templ.name) : nullptr) {
+    const nlohmann::json& o = doc->contains("object") ? (*doc)["object"] : *doc;
+    auto read = [&o](const char* key, Vec3& out) {
+      if (auto it = o.find(key); it != o.end() && it->is_array() && it->size() == 3 && (*it)[0].is_number())
+        out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    };
+    if (o.is_object()) {
+      read("position", position);
+      read("rotation", euler);
+    }
+  }
+  return platform::Instantiate(templ, position, platform::Euler(euler));
+}
+
+void EnemyDisplayManager::Awake() {
+  _keep.reserve(64);
+  _bars.reserve(64);
+  _away.reserve(64);
+}
+
+bool EnemyDisplayManager::IsEnemy(const CharacterActor& actor) const {
+  const CharacterActor* player = Player.Get();
+  return player == nullptr || actor.side != player->side;
+}
+
+float EnemyDisplayManager::ArrowAngle(float x, float y) {
+  const int col = x < kArrowLow ? 0 : (x > kArrowHigh ? 2 : 1);
+  if (y > kArrowHigh) {
+    static constexpr float kTop[] = {45.0f, 0.0f, -45.0f};
+    return kTop[col];
+  }
+  if (y < kArrowLow) {
+    static constexpr float kBottom[] = {135.0f, 180.0f, -135.0f};
+    return kBottom[col];
+  }
+  static constexpr float kMiddle[] = {90.0f, 0.0f, -90.0f};
+  return kMiddle[col];
+}
+
+void EnemyDisplayManager::LateUpdate() {
+  const auto w = static_cast<float>(platform::Screen::width());
+  const auto h = static_cast<float>(platform::Screen::height());
+  _keep.clear();
+  ++pass_;
+  if (HealthPrototype) BarPass(w, h);
+  Sweep(_bars);
+  _keep.clear();
+  ++pass_;
+  if (ArrowPrototype) ArrowPass(w, h);
+  Sweep(_away);
+}
+
+void EnemyDisplayManager::BarPass(float w, float h) {
+  const float marginX = w > 0.0f ? 0.01f * h / w : 0.0f;
+  for (const platform::Ref<CharacterActor>& ref : CharacterRegistry::Living()) {
+    CharacterActor* actor = ref.Get();
+    if (!IsEnemy(*actor)) continue;
+    const Vec3 v = CharacterRegistry::ViewportPoint(*actor);
+    const bool inView = v.x >= marginX && v.x <= 1.0f - marginX && v.y >= 0.01f && v.y <= 0.99f && v.z > 0.0f;
+    if (!inView) continue;
+    GameObject& character = actor->gameObject();
+    _keep.emplace_back(&character);
+    Marker& m = _bars[KeyOf(character)];
+    GameObject* bar = m.object.Get();
+    if (bar == nullptr) {
+      bar = Copy(HealthPrototype);
+      if (bar == nullptr) {
+        _bars.erase(KeyOf(character));
+        continue;
+      }
+      bar->transform().SetParent(&gameObject(), true);
+      if (auto* hb = bar->GetComponentInChildren<platform::HealthBar>(true)) hb->SetTarget(&character);
+      m.object = platform::ObjectRef(bar);
+    }
+    m.keptFrame = pass_;
+    bar->SetActive(true);
+    const float depth = bar->transform().Position().z;
+    bar->transform().SetPosition({v.x * w + Offset.x * h, v.y * h + Offset.y * h, depth});
+  }
+}
+
+void EnemyDisplayManager::ArrowPass(float w, float h) {
+  for (const platform::Ref<CharacterActor>& ref : CharacterRegistry::Living()) {
+    CharacterActor* actor = ref.Get();
+    if (!IsEnemy(*actor)) continue;
+    GameObject& character = actor->gameObject();
+    if (_bars.count(KeyOf(character)) != 0) continue;
+    const Vec3 v = CharacterRegistry::ViewportPoint(*actor);
+    float x = v.x;
+    float y = v.y;
+    if (v.z < 0.0f) {
+      x = 1.0f - v.x;
+      y = 1.0f - v.y;
+    }
+    const float angle = ArrowAngle(x, y);
+    x = std::clamp(x, kArrowLow, kArrowHigh);
+    y = std::clamp(y, kArrowLow, kArrowHigh);
+    _keep.emplace_back(&character);
+    Marker& m = _away[KeyOf(character)];
+    GameObject* arrow = m.object.Get();
+    if (arrow == nullptr) {
+      arrow = Copy(ArrowPrototype);
+      if (arrow == nullptr) {
+        _away.erase(KeyOf(character));
+        continue;
+      }
+      arrow->transform().SetParent(&gameObject(), false);
+      m.object = platform::ObjectRef(arrow);
+    }
+    m.keptFrame = pass_;
+    arrow->SetActive(true);
+    const float depth = arrow->transform().Position().z;
+    arrow->transform().SetPosition({x * w, y * h, depth});
+    Vec3 euler = arrow->transform().EulerAngles();
+    euler.z = angle;
+    arrow->transform().SetEulerAngles(euler);
+  }
+}
+
+void EnemyDisplayManager::Sweep(std::unordered_map<std::uint64_t, Marker>& markers) {
+  for (auto it = markers.begin(); it != markers.end();) {
+    if (it->second.keptFrame == pass_) {
+      ++it;
+      continue;
+    }
+    if (GameObject* o = it->second.object.Get()) platform::Destroy(o);
+    it = markers.erase(it);
+  }
+}
+
+void EnemyDisplayManager::Describe(platform::TypeBuilder<EnemyDisplayManager>& t) {
+  t.Field<&EnemyDisplayManager::HealthPrototype>("HealthPrototype")
+      .Field<&EnemyDisplayManager::ArrowPrototype>("ArrowPrototype")
+      .Field<&EnemyDisplayManager::Player>("Player")
+      .Field<&EnemyDisplayManager::Offset>("Offset");
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/AssetRefs.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/kits/CharacterActor.h"
+
+namespace game {
+
+/// The enemy overlay on a screen-space layer (children placed in pixels from the bottom-left corner):
+/// a health bar above every living enemy in view, an arrow at the screen edge toward every living
+/// enemy out of view. Markers are kept per enemy and only moved while the enemy stays on its side of
+/// the view border; crossing it swaps the marker kind.
+class EnemyDisplayManager : public platform::Component {
+ public:
+  platform::TemplateRef HealthPrototype;
+  platform::TemplateRef ArrowPrototype;
+  platform::Ref<platform::CharacterActor> Player;
+  platform::Vec2 Offset{0.0f, 0.1f};  // in screen heights
+
+  struct Marker {
+    platform::ObjectRef object;
+    std::uint64_t keptFrame = 0;  // the overlay pass that last kept it
+  };
+  std::unordered_map<std::uint64_t, Marker> _bars;  // by character object handle
+  std::unordered_map<std::uint64_t, Marker> _away;
+  std::vector<platform::ObjectRef> _keep;
+
+  void Awake();
+  void LateUpdate();
+
+  /// The arrow's turn in degrees (0 up, positive counter-clockwise) for a mirrored viewport point.
+  static float ArrowAngle(float x, float y);
+
+  static void Describe(platform::TypeBuilder<EnemyDisplayManager>& t);
+
+ private:
+  bool IsEnemy(const platform::CharacterActor& actor) const;
+  void BarPass(float w, float h);
+  void ArrowPass(float w, float h);
+  void Sweep(std::unordered_map<std::uint64_t, Marker>& markers);
+
+  /// A copy of the template where the template itself stands (its own position and rotation).
+  platform::GameObject* Copy(const platform::TemplateRef& templ) const;
+
+  std::uint64_t pass_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,181 @@
+#include "platform/kits/EnemyAI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/kits/CharacterActor.h"
+#include "platform/kits/CharacterHealth.h"
+#include "platform/kits/CharacterRegistry.h"
+#include "platform/kits/CoverPoint.h"
+
+namespace platform {
+
+namespace {
+constexpr float kCrouchScale = 0.6f;  // height of a crouched enemy, as a fraction of standing
+constexpr float kArriveDistance = 0.3f;
+
+Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+}  // namespace
+
+void EnemyAI::Awake() {
+  self_ = gameObject().GetComponent<CharacterActor>();
+  if (const CharacterHealth* h = self_ ? self_->Health() : nullptr) lastHealth_ = h->health;
+}
+
+void EnemyAI::Start() { standScaleY_ = transform().localScale.y; }
+
+void EnemyAI::OnDisable() {
+  ReleaseCover();
+  transform().localScale.y = standScaleY_;
+}
+
+void EnemyAI::ReleaseCover() {
+  if (CoverPoint* c = cover_.Get(); c != nullptr && c->occupant.Get() == this) c->occupant = {};
+  cover_ = {};
+}
+
+CharacterActor* EnemyAI::Opponent() {
+  const int side = self_ != nullptr ? self_->side : 1;
+  // Once it has noticed someone it keeps fighting as far as it can shoot, and a little beyond.
+  const float range = state_ == State::Idle ? noticeRange : std::max(noticeRange, shootRange) * 1.5f;
+  return CharacterRegistry::NearestOpponent(transform().Position(), side, range);
+}
+
+void EnemyAI::Notice(CharacterActor& opponent) {
+  CoverPoint* c = CoverPoint::FindFree(transform().Position(), opponent.transform().Position(), coverSearchRange);
+  if (c != nullptr) {
+    c->occupant = Ref<EnemyAI>(this);
+    cover_ = Ref<CoverPoint>(c);
+    state_ = State::Moving;
+  } else {
+    state_ = State::Peeking;
+    burstLeft_ = std::max(1, burstShots);
+    timer_ = fireInterval;
+  }
+}
+
+bool EnemyAI::TurnToward(Vec3 point, float dt) {
+  Vec3 to = Flat(point - transform().Position());
+  if (glm::dot(to, to) < 1e-6f) return true;
+  to = glm::normalize(to);
+  const Vec3 fwd = Flat(transform().Forward());
+  const float current = std::atan2(fwd.x, fwd.z);
+  const float wanted = std::atan2(to.x, to.z);
+  float delta = wanted - current;
+  while (delta > glm::pi<float>()) delta -= glm::two_pi<float>();
+  while (delta < -glm::pi<float>()) delta += glm::two_pi<float>();
+  const float step = glm::radians(turnSpeed) * dt;
+  const float turn = std::clamp(delta, -step, step);
+  transform().SetRotation(glm::angleAxis(current + turn, kUp));
+  return std::abs(delta - turn) <= glm::radians(aimTolerance);
+}
+
+void EnemyAI::Fire(CharacterActor& opponent) {
+  ++shots_;
+  if (muzzle) {
+    const Vec3 at = transform().TransformPoint(muzzleOffset);
+    if (GameObject* flash = Instantiate(muzzle, at, transform().Rotation())) Destroy(flash, muzzleLifeTime);
+  }
+  const float distance = glm::length(opponent.transform().Position() - transform().Position());
+  const float range = accuracyRange > 0.0f ? accuracyRange : 1.0f;
+  const float chance = std::clamp(accuracy, 0.0f, 1.0f) * std::clamp(1.0f - distance / range, 0.0f, 1.0f);
+  if (Random::Value() < chance) {
+    ++hits_;
+    if (CharacterHealth* h = opponent.Health()) h->TakeDamage(damage);
+  }
+}
+
+void EnemyAI::Update() {
+  const float dt = Time::deltaTime();
+  if (dt <= 0.0f) return;
+  CharacterActor* opponent = Opponent();
+  CharacterHealth* health = self_ != nullptr ? self_->Health() : nullptr;
+  const bool hurt = health != nullptr && health->health < lastHealth_;
+  if (health != nullptr) lastHealth_ = health->health;
+
+  if (state_ == State::Idle) {
+    if (opponent == nullptr && hurt) opponent = CharacterRegistry::NearestOpponent(transform().Position(), self_ ? self_->side : 1, 1.0e6f);
+    if (opponent != nullptr) Notice(*opponent);
+    return;
+  }
+  if (opponent == nullptr) {
+    // Nobody left to fight: stand up where it is.
+    transform().localScale.y = standScaleY_;
+    return;
+  }
+  const Vec3 target = opponent->transform().Position();
+  switch (state_) {
+    case State::Moving: {
+      CoverPoint* c = cover_.Get();
+      if (c == nullptr) {
+        state_ = State::Peeking;
+        break;
+      }
+      const Vec3 at = c->transform().Position();
+      Vec3 to = Flat(at - transform().Position());
+      const float d = glm::length(to);
+      if (d <= kArriveDistance) {
+        transform().SetPosition({at.x, transform().Position().y, at.z});
+        state_ = State::Hidden;
+        timer_ = hideTime * 0.5f;
+        break;
+      }
+      TurnToward(at, dt);
+      transform().Translate(to / d * std::min(d, moveSpeed * dt), true);
+      break;
+    }
+    case State::Hidden:
+      transform().localScale.y = standScaleY_ * kCrouchScale;
+      TurnToward(target, dt);
+      timer_ -= dt;
+      if (timer_ <= 0.0f) {
+        state_ = State::Peeking;
+        burstLeft_ = std::max(1, burstShots);
+        timer_ = fireInterval;
+      }
+      break;
+    case State::Peeking: {
+      transform().localScale.y = standScaleY_;
+      const bool aimed = TurnToward(target, dt);
+      timer_ -= dt;
+      const float distance = glm::length(Flat(target - transform().Position()));
+      if (timer_ <= 0.0f && aimed && distance <= shootRange) {
+        Fire(*opponent);
+        --burstLeft_;
+        timer_ = fireInterval;
+      }
+      if (burstLeft_ <= 0) {
+        // Back into cover, or a breather in the open.
+        state_ = State::Hidden;
+        timer_ = hideTime;
+        if (!cover_) transform().localScale.y = standScaleY_;
+      }
+      break;
+    }
+    case State::Idle:
+      break;
+  }
+  if (state_ == State::Hidden && !cover_) transform().localScale.y = standScaleY_;
+}
+
+void EnemyAI::Describe(TypeBuilder<EnemyAI>& t) {
+  t.Field<&EnemyAI::noticeRange>("noticeRange")
+      .Field<&EnemyAI::shootRange>("shootRange")
+      .Field<&EnemyAI::coverSearchRange>("coverSearchRange")
+      .Field<&EnemyAI::moveSpeed>("moveSpeed")
+      .Field<&EnemyAI::turnSpeed>("turnSpeed")
+      .Field<&EnemyAI::fireInterval>("fireInterval")
+      .Field<&EnemyAI::burstShots>("burstShots")
+      .Field<&EnemyAI::hideTime>("hideTime")
+      .Field<&EnemyAI::accuracy>("accuracy")
+      .Field<&EnemyAI::accuracyRange>("accuracyRange")
+      .Field<&EnemyAI::damage>("damage")
+      .Field<&EnemyAI::aimTolerance>("aimTolerance")
+      .Field<&EnemyAI::muzzle>("muzzle")
+      .Field<&EnemyAI::muzzleLifeTime>("muzzleLifeTime")
+      .Field<&EnemyAI::muzzleOffset>("muzzleOffset");
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+#include "platform/core/AssetRefs.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace platform {
+
+class CoverPoint;
+class CharacterActor;
+
+/// An enemy's behaviour: it stands until it notices an opponent (in range, or when hurt), runs to the
+/// nearest free cover point, then alternates hiding and peeking; while peeking it turns toward the
+/// opponent and fires bursts whose hit chance falls with distance. Without cover it fights standing,
+/// pausing between bursts. A shot that hits takes `damage` from the opponent's health.
+class EnemyAI : public Component {
+ public:
+  float noticeRange = 30.0f;      // metres
+  float shootRange = 28.0f;       // metres
+  float coverSearchRange = 14.0f; // metres
+  float moveSpeed = 3.5f;         // metres per second
+  float turnSpeed = 240.0f;       // degrees per second
+  float fireInterval = 0.7f;      // seconds between shots of a burst
+  int burstShots = 3;
+  float hideTime = 1.6f;          // seconds hidden between bursts
+  float accuracy = 0.55f;         // hit chance at point blank, 0..1
+  float accuracyRange = 40.0f;    // metres at which the hit chance has fallen to nothing
+  float damage = 5.0f;            // hit points per hit
+  float aimTolerance = 12.0f;     // degrees off the opponent within which it fires
+  TemplateRef muzzle;             // flash shown at each shot (optional)
+  float muzzleLifeTime = 0.15f;
+  Vec3 muzzleOffset{0.0f, 1.4f, 0.6f};  // local, where the flash appears
+
+  enum class State { Idle, Moving, Hidden, Peeking };
+  /// What it is doing now.
+  State state() const { return state_; }
+  /// Shots fired and hits landed so far (tests, tuning).
+  int shotsFired() const { return shots_; }
+  int hits() const { return hits_; }
+
+  void Awake();
+  void Start();
+  void Update();
+  void OnDisable();
+
+  static void Describe(TypeBuilder<EnemyAI>& t);
+
+ private:
+  CharacterActor* Opponent();
+  void Notice(CharacterActor& opponent);
+  bool TurnToward(Vec3 point, float dt);
+  void Fire(CharacterActor& opponent);
+  void ReleaseCover();
+
+  CharacterActor* self_ = nullptr;
+  Ref<CoverPoint> cover_;
+  State state_ = State::Idle;
+  float timer_ = 0.0f;
+  int burstLeft_ = 0;
+  float lastHealth_ = 0.0f;
+  int shots_ = 0;
+  int hits_ = 0;
+  float standScaleY_ = 1.0f;  // its height scale when standing, taken on its first frame
+};
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/TypeRegistry.h"
+
+namespace platform {
+
+struct OperationInfo;
+
+/// The cover-shooter player's input: walks by the touch controls' stick, turns toward the nearest
+/// opponent in reach (aim assist) or else along the walk, keeps up to three inventory weapons (objects
+/// that are switched on when in hand), fires the weapon in hand while "Fire" is held, and cycles the
+/// weapons with "ChangeWeapon". Desktop keys 1 to 3 take an inventory weapon, 0 puts it away.
+class PlayerInput : public Component {
+ public:
+  static constexpr int kInventorySize = 3;
+
+  std::vector<ObjectRef> inventory;  // weapon objects; entry k - 1 is weapon number k
+  int targetIndex = 0;     // the starting weapon number and the highest number cycling reaches
+  int weaponIndex = 0;     // weapon number of the cycling button; 0 none
+  int equippedWeapon = 0;  // 0 unarmed, k for inventory entry k - 1
+  float moveSpeed = 5.0f;       // metres per second at full stick
+  float turnSpeed = 540.0f;     // degrees per second
+  float aimAssistRange = 45.0f; // metres; 0 turns the assist off
+  ObjectRef viewCamera;         // movement is relative to this camera's heading; world axes when none
+
+  /// Called when the component is created, after the kit's own set-up; installed by the game (null: none).
+  using StartHook = void (*)(PlayerInput& input);
+  static StartHook startHook;
+
+  void Awake();
+  void Update();
+
+  /// Takes weapon number k: 1..inventory size equips entry k - 1, 0 or less or beyond the inventory
+  /// puts the weapon away; with no inventory at all a number of 1 or more does nothing.
+  void EquipNumber(int k);
+  /// Puts inventory entry `index` (from 0) in hand; out of range does nothing.
+  void Equip(int index);
+  /// Puts the weapon away.
+  void Unequip();
+  /// The weapon object in hand, or nullptr.
+  GameObject* EquippedObject() const;
+
+  static void Describe(TypeBuilder<PlayerInput>& t);
+
+ private:
+  void Move(float dt);
+  void FireHeld();
+
+  Ref<Component> shooter_;                 // the component of the weapon in hand that can Shoot
+  const OperationInfo* shoot_ = nullptr;
+};
+
+}  // namespace platform
