@@ -7,6 +7,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/kits/CharacterRegistry.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/store/PlayerPrefs.h"
@@ -138,6 +139,10 @@ void ScriptRunner::Execute(const ScriptCommand& cmd) {
     Ads(cmd);
   } else if (v == "quit") {
     quit_ = true;
+  } else if (v == "kill") {
+    const long long n = a.size() > 1 ? ParseInt(a[1], "the number of characters") : -1;
+    if (a.size() > 1 && (n < 0 || n > INT32_MAX)) Unrunnable("the number of characters must be from 0 to 2147483647");
+    platform::CharacterRegistry::KillTagged(a[0], static_cast<int>(n));
   } else if (v == "stick" || v == "button" || v == "teleport" || v == "kill") {
     Unrunnable("the verb \"" + v + "\" is not supported by this build yet (its subsystem is not in the game)");
   } else if (v == "expect-sound") {
