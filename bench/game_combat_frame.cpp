@@ -1,0 +1,108 @@
+// One frame of combat level 10 with 10, 100 and 1,000 enemies: enemy behaviour, the player's input and
+// weapon (lock-on searching every frame and drawing its markers), the enemy overlay (a bar or an arrow
+// per enemy), the level clock and the camera. The scene is the game's own scene 4; the extra enemies are
+// copies of the game's enemy template spread over a grid in front of the player, out of the player's
+// reach so that nobody dies during the measurement.
+//
+// Global operator new is replaced to count heap allocations in steady frames (expected 0). Each run
+// reports the time per frame, the cost per enemy and the allocations per steady frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "game/GameTypes.h"
+#include "platform/core/ContentLibrary.h"
+#include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/kits/EnemyAI.h"
+#include "platform/log/Log.h"
+#include "platform/store/MemoryProgressStore.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<std::size_t> gAllocations{0};
+}  // namespace
+
+// GCC 12 pairs the replaced new with free() in the deletes below and warns wrongly: both use malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void CombatFrame(benchmark::State& state) {
+  const int enemies = static_cast<int>(state.range(0));
+  platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+  game::RegisterGameTypes(registry);
+  registry.ResetAllStatics();
+  std::vector<std::string> errors;
+  auto content = platform::ContentLibrary::Load(ARMY_CONTENT_DIR, errors);
+  if (!content) {
+    state.SkipWithError("content does not load");
+    return;
+  }
+  platform::MemoryProgressStore store;
+  platform::PlayerPrefs::SetStore(&store);
+  store.SetInt("Mode", 2);
+  store.SetInt("CCurrentLevel", 10);
+  platform::Screen::SetSize(1920, 1080);
+  platform::Random::InitState(1);
+  platform::Log::SetRecording(false);
+  {
+    platform::World world(registry);
+    world.MakeCurrent();
+    world.SetContent(content.get());
+    world.LoadSceneNow(4);
+    world.Frame(kFrame);
+    // The level's own enemies stay; the rest stand on a grid 40 m and more ahead, half of them beside
+    // the view, so that both bars and arrows are in use.
+    const int extra = enemies - static_cast<int>(world.CountWithTag("Enemy"));
+    for (int i = 0; i < extra; ++i) {
+      const float x = static_cast<float>((i % 40) - 20) * 6.0f;
+      const float z = 80.0f + static_cast<float>(i / 40) * 6.0f;
+      world.Instantiate("enemy_rifleman", {x, 0.0f, z}, platform::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+    std::vector<platform::Component*> ais;
+    world.FindObjectsOfType(platform::TypeOf<platform::EnemyAI>(), ais);
+    for (platform::Component* c : ais) static_cast<platform::EnemyAI*>(c)->noticeRange = 0.0f;
+    for (int i = 0; i < 300; ++i) world.Frame(kFrame);  // warm-up: camera settled, markers made, lists grown
+
+    std::size_t worst = 0;
+    for (auto _ : state) {
+      gAllocations.store(0);
+      gCounting.store(true);
+      world.Frame(kFrame);
+      gCounting.store(false);
+      worst = std::max(worst, gAllocations.load());
+    }
+    state.counters["enemies"] = static_cast<double>(world.CountWithTag("Enemy"));
+    state.counters["per_enemy"] = benchmark::Counter(static_cast<double>(state.iterations()) * enemies,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(worst);
+  }
+  platform::PlayerPrefs::SetStore(nullptr);
+}
+
+BENCHMARK(CombatFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
