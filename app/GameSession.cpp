@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
+#include "platform/kits/TouchControls.h"
 #include "platform/presentation/Gui.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -97,6 +98,7 @@ bool GameSession::Start(std::vector<std::string>& errors) {
   world_->SetContent(content_.get());
   platform::Screen::SetSize(options_.screenWidth, options_.screenHeight);
   world_->AddFrameHook([this](double real) {
+    platform::TouchControls::BeginFrame();
     platform::GUI::BeginFrame();
     primary_->Update(real);
     fallback_->Update(real);

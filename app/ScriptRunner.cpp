@@ -9,6 +9,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/kits/CharacterRegistry.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/kits/TouchControls.h"
 #include "platform/log/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
@@ -143,7 +144,15 @@ void ScriptRunner::Execute(const ScriptCommand& cmd) {
     const long long n = a.size() > 1 ? ParseInt(a[1], "the number of characters") : -1;
     if (a.size() > 1 && (n < 0 || n > INT32_MAX)) Unrunnable("the number of characters must be from 0 to 2147483647");
     platform::CharacterRegistry::KillTagged(a[0], static_cast<int>(n));
-  } else if (v == "stick" || v == "button" || v == "teleport" || v == "kill") {
+  } else if (v == "stick") {
+    const double x = ParseNumber(a[0], "X"), y = ParseNumber(a[1], "Y");
+    if (x < -1 || x > 1 || y < -1 || y > 1) Unrunnable("the stick's X and Y must be from -1 to 1");
+    platform::TouchControls::SetScriptStick({static_cast<float>(x), static_cast<float>(y)});
+  } else if (v == "button") {
+    const auto press = platform::TouchControls::ParsePress(a[1]);
+    if (!press) Unrunnable("expected button NAME tap|down|up");
+    if (!platform::TouchControls::ScriptButton(a[0], *press)) Unrunnable("the button needs a name");
+  } else if (v == "teleport" || v == "kill") {
     Unrunnable("the verb \"" + v + "\" is not supported by this build yet (its subsystem is not in the game)");
   } else if (v == "expect-sound") {
     ExpectSound(a[0]);

@@ -8,6 +8,7 @@
 #include "app/AdOverlay.h"
 #include "app/GameSession.h"
 #include "platform/core/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/presentation/SceneRenderer.h"
 #include "platform/render/Renderer.h"
@@ -63,6 +64,8 @@ int RunWindowed(const GameOptions& options) {
   while (!session.QuitRequested()) {
     events.clear();
     window->PollEvents(events);
+    platform::Input::BeginFrame();
+    for (const auto& e : events) platform::Input::OnEvent(e);
     bool quit = false;
     for (const auto& e : events) {
       if (e.kind == platform::InputEvent::Kind::Quit) quit = true;
