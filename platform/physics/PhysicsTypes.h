@@ -45,7 +45,8 @@ enum class ForceMode {
   Acceleration,    // metres per second squared over the next step, whatever the mass
 };
 
-struct RaycastHit {
+/// A ray's hit as the physics world reports it; the engine's Physics::Raycast turns it into a RaycastHit.
+struct RayHit {
   glm::vec3 point{0.0f};
   glm::vec3 normal{0.0f};  // unit surface normal at the hit, facing the ray
   float distance = 0.0f;   // metres along the ray from its origin

@@ -397,19 +397,30 @@ void PhysicsWorld::SetPose(ColliderId id, glm::vec3 position, glm::quat rotation
 void PhysicsWorld::SetScale(ColliderId id, glm::vec3 scale) {
   Collider* c = Find(id);
   if (c == nullptr || !IsFinite(scale)) return;
-  const glm::vec3 pivot = GetPosition(id);
-  const glm::quat rotation = GetRotation(id);
-  RemoveFromBullet(*c);
-  c->scale = scale;
-  BuildShape(*c);
-  btTransform pose(ToBt(rotation), ToBt(pivot + rotation * c->offset));
-  c->object->setWorldTransform(pose);
-  c->object->setInterpolationWorldTransform(pose);
-  if (c->body != nullptr) {
-    c->body->setCenterOfMassTransform(pose);
-    ApplyBodyKind(*c);
+  Reshape(*c, scale, c->shape);
+}
+
+void PhysicsWorld::SetShape(ColliderId id, const ShapeDesc& shape) {
+  Collider* c = Find(id);
+  if (c == nullptr) return;
+  Reshape(*c, c->scale, shape);
+}
+
+void PhysicsWorld::Reshape(Collider& c, glm::vec3 scale, const ShapeDesc& shape) {
+  const glm::vec3 pivot = GetPosition(c.id);
+  const glm::quat rotation = GetRotation(c.id);
+  RemoveFromBullet(c);
+  c.scale = scale;
+  c.shape = shape;
+  BuildShape(c);
+  btTransform pose(ToBt(rotation), ToBt(pivot + rotation * c.offset));
+  c.object->setWorldTransform(pose);
+  c.object->setInterpolationWorldTransform(pose);
+  if (c.body != nullptr) {
+    c.body->setCenterOfMassTransform(pose);
+    ApplyBodyKind(c);
   }
-  AddToBullet(*c);
+  AddToBullet(c);
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
@@ -581,6 +592,17 @@ glm::vec3 PhysicsWorld::VelocityOf(ColliderId id) const {
   return ToGlm(c->body->getLinearVelocity());
 }
 
+void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+  if (!IsFinite(gravity)) return;
+  world->setGravity(ToBt(gravity));
+  // Bullet hands the new gravity to awake bodies only; sleeping ones take it too, and wake to feel it.
+  for (auto& c : colliders) {
+    if (!c || !c->Dynamic() || !c->useGravity) continue;
+    c->body->setGravity(ToBt(gravity));
+    c->body->activate(true);
+  }
+}
+
 void PhysicsWorld::Step(float dt) {
   events.clear();
   if (!std::isfinite(dt) || !(dt > 0.0f)) return;
@@ -704,8 +726,8 @@ void PhysicsWorld::Diff(std::vector<PairState>& previous, std::vector<PairState>
   previous.swap(current);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                                std::uint32_t layerMask, bool hitTriggers) const {
+std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                            std::uint32_t layerMask, bool hitTriggers) const {
   if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || !(maxDistance > 0.0f)) return std::nullopt;
   const float length = glm::length(direction);
   if (!(length > 1e-12f) || !std::isfinite(length)) return std::nullopt;
@@ -715,7 +737,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
   RayCallback callback(from, to, layerMask, hitTriggers);
   world->rayTest(from, to, callback);
   if (!callback.hasHit()) return std::nullopt;
-  RaycastHit hit;
+  RayHit hit;
   hit.point = ToGlm(callback.m_hitPointWorld);
   hit.normal = ToGlm(callback.m_hitNormalWorld.normalized());
   hit.distance = callback.m_closestHitFraction * reach;

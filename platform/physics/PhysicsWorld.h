@@ -45,6 +45,8 @@ class PhysicsWorld {
   void SetPose(ColliderId id, glm::vec3 position, glm::quat rotation);
   /// Sets the scale of the shape (absolute per axis; spheres take the largest, capsules the larger of X and Z).
   void SetScale(ColliderId id, glm::vec3 scale);
+  /// Gives the collider a new shape (kind, size and centre, before scale); its pairs carry on.
+  void SetShape(ColliderId id, const ShapeDesc& shape);
   /// Sets the layer, 0..31 (clamped); layers only filter queries.
   void SetLayer(ColliderId id, int layer);
 
@@ -85,6 +87,9 @@ class PhysicsWorld {
   /// Layer 0..31; 0 for a bad id.
   int GetLayer(ColliderId id) const;
 
+  /// Sets world gravity in m/s^2 (ignored unless finite); dynamic bodies that use gravity take it at once.
+  void SetGravity(glm::vec3 gravity);
+
   /// One fixed step of dt seconds (a dt that is not positive and finite advances nothing); afterwards
   /// Events() holds the begins and ends of this step: all ends and exits first, then all begins and
   /// enters, each by ascending (a, b).
@@ -94,8 +99,8 @@ class PhysicsWorld {
 
   /// Nearest hit within maxDistance metres along `direction` (any length but zero); triggers only
   /// when asked. Nothing for a zero or non-finite direction or a distance that is not positive.
-  std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                    std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
+  std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
   /// Clears `out` and fills it with the colliders whose shapes overlap the sphere, by ascending id.
   void OverlapSphere(glm::vec3 centre, float radius, std::vector<ColliderId>& out,
                      std::uint32_t layerMask = kAllLayers, bool includeTriggers = false) const;
@@ -116,6 +121,7 @@ class PhysicsWorld {
   bool PairWanted(const Collider& a, const Collider& b) const;
   bool PairIgnored(const Collider& a, const Collider& b) const;
   void BuildShape(Collider& c);
+  void Reshape(Collider& c, glm::vec3 scale, const ShapeDesc& shape);
   void AddToBullet(Collider& c);
   void RemoveFromBullet(Collider& c);
   void ApplyBodyKind(Collider& c);

@@ -27,6 +27,12 @@ const bool kHooked = [] {
 
 }  // namespace
 
+// The same counter for the other tests of this binary (only one operator new can count).
+namespace platform::testing_physics {
+void CountAllocations(bool on) { counting = on; }
+int AllocationsCounted() { return allocations.load(); }
+}  // namespace platform::testing_physics
+
 void* operator new(std::size_t size) {
   if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
