@@ -41,6 +41,7 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {}
 
 GameSession::~GameSession() {
   if (fallback_ && bridge_) fallback_->RemoveListener(bridge_.get());
+  physics_.reset();
   world_.reset();
   platform::ads::AdNetworks::Set(nullptr, nullptr);
   platform::Audio::SetDevice(nullptr);
@@ -96,6 +97,7 @@ bool GameSession::Start(std::vector<std::string>& errors) {
   world_ = std::make_unique<platform::World>(registry);
   world_->MakeCurrent();
   world_->SetContent(content_.get());
+  physics_ = platform::PhysicsSystem::Install(*world_);
   platform::Screen::SetSize(options_.screenWidth, options_.screenHeight);
   world_->AddFrameHook([this](double real) {
     platform::TouchControls::BeginFrame();

@@ -11,6 +11,7 @@
 #include "platform/ads/SimulatedPrimaryAdNetwork.h"
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/store/ProgressStore.h"
 
 namespace app {
@@ -46,6 +47,7 @@ class GameSession {
   std::unique_ptr<FallbackListenerBridge> bridge_;
   std::unique_ptr<platform::AudioDevice> audio_;
   std::unique_ptr<platform::World> world_;
+  std::unique_ptr<platform::PhysicsSystem> physics_;
   bool startSceneDone_ = false;
 };
 

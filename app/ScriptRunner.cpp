@@ -10,6 +10,7 @@
 #include "platform/kits/CharacterRegistry.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kits/TouchControls.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/log/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
@@ -152,8 +153,8 @@ void ScriptRunner::Execute(const ScriptCommand& cmd) {
     const auto press = platform::TouchControls::ParsePress(a[1]);
     if (!press) Unrunnable("expected button NAME tap|down|up");
     if (!platform::TouchControls::ScriptButton(a[0], *press)) Unrunnable("the button needs a name");
-  } else if (v == "teleport" || v == "kill") {
-    Unrunnable("the verb \"" + v + "\" is not supported by this build yet (its subsystem is not in the game)");
+  } else if (v == "teleport") {
+    Teleport(cmd);
   } else if (v == "expect-sound") {
     ExpectSound(a[0]);
   } else if (v == "expect-log") {
@@ -248,6 +249,26 @@ void ScriptRunner::ExpectAnalytics(const std::string& name, bool present) {
     }
     Fail("an analytics event " + Quote(name), found);
   }
+}
+
+void ScriptRunner::Teleport(const ScriptCommand& cmd) {
+  const auto& a = cmd.args;
+  const platform::TypeInfo* type = session_.world().Registry().Find(a[1]);
+  if (type == nullptr) Unrunnable("unknown component type " + Quote(a[1]));
+  long long index = 0;
+  if (a.size() > 2) {
+    index = ParseInt(a[2], "the index");
+    if (index < 0) Unrunnable("the index must be 0 or more");
+  }
+  platform::GameObject* who = session_.world().FindWithTag(a[0]);
+  if (who == nullptr) Fail("an active object tagged " + Quote(a[0]), "none");
+  std::vector<platform::Component*> targets;
+  session_.world().FindObjectsOfType(*type, targets, false);
+  if (static_cast<std::size_t>(index) >= targets.size())
+    Fail("an active " + a[1] + " number " + std::to_string(index), std::to_string(targets.size()) + " of them");
+  // Placed as a script would place it: the physics step sees the move and reports the trigger entered.
+  who->transform().SetPosition(targets[static_cast<std::size_t>(index)]->transform().Position());
+  if (auto* body = who->GetComponent<platform::Rigidbody>()) body->SetVelocity(platform::Vec3{0.0f});
 }
 
 void ScriptRunner::ExpectSound(const std::string& clip) {

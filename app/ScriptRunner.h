@@ -34,6 +34,7 @@ class ScriptRunner {
   void ExpectLog(const std::string& text, bool present);
   void ExpectAnalytics(const std::string& name, bool present);
   void ExpectSound(const std::string& clip);
+  void Teleport(const ScriptCommand& cmd);
   void Until(const std::string& text, double seconds);
   void Click(const ScriptCommand& cmd);
   void Call(const ScriptCommand& cmd);

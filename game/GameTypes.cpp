@@ -16,9 +16,19 @@
 #include "game/navigation/MenuController.h"
 #include "game/play/ArmyGlobal.h"
 #include "game/play/UIController.h"
+#include "game/play/UiControllerHelp.h"
+#include "game/play/Script_Holder.h"
+#include "game/play/GP1Controller.h"
+#include "game/play/EndLevelTigger.h"
+#include "game/play/FailCheck.h"
+#include "game/play/Game_Manager.h"
+#include "game/play/Count_Score.h"
+#include "game/hazards/Damages.h"
+#include "game/hazards/Explosion1.h"
 #include "game/progress/PlayerPrefManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/kits/KitTypes.h"
+#include "platform/physics/PhysicsComponentTypes.h"
 #include "platform/presentation/PresentationTypes.h"
 #include "game/diagnostics/fpsDisplay.h"
 #include "platform/core/TypeRegistry.h"
@@ -27,6 +37,7 @@
 namespace game {
 
 void RegisterGameTypes(platform::TypeRegistry& registry) {
+  platform::RegisterPhysicsTypes(registry);
   platform::RegisterUiTypes(registry);
   platform::RegisterAudioTypes(registry);
   platform::RegisterKitTypes(registry);
@@ -41,6 +52,15 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
   registry.Register<ShowHideBanner>("ShowHideBanner");
   registry.Register<ArmyGlobal>("ArmyGlobal");
   registry.Register<UIController>("UIController");
+  registry.Register<UiControllerHelp>("UiControllerHelp");
+  registry.Register<Script_Holder>("Script_Holder");
+  registry.Register<GP1Controller>("GP1Controller");
+  registry.Register<EndLevelTigger>("EndLevelTigger");
+  registry.Register<FailCheck>("FailCheck");
+  registry.Register<Game_Manager>("Game_Manager");
+  registry.Register<Count_Score>("Count_Score");
+  registry.Register<Damages>("Damages");
+  registry.Register<Explosion1>("Explosion1");
   registry.Register<fpsDisplay>("fpsDisplay");
   RegisterHazardTypes(registry);
   registry.Register<ArmyGamePlay>("ArmyGamePlay");
