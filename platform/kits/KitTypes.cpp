@@ -10,6 +10,7 @@
 #include "platform/kits/PointerLock.h"
 #include "platform/kits/ShooterCamera.h"
 #include "platform/kits/TouchButton.h"
+#include "platform/kits/ThirdPersonTypes.h"
 
 namespace platform {
 
@@ -24,6 +25,7 @@ void RegisterKitTypes(TypeRegistry& registry) {
   registry.Register<PointerLock>("PointerLock");
   registry.Register<ShooterCamera>("ShooterCamera");
   registry.Register<TouchButton>("TouchButton");
+  RegisterThirdPersonTypes(registry);
 }
 
 }  // namespace platform
