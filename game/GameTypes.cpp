@@ -28,6 +28,7 @@
 #include "game/progress/PlayerPrefManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/kits/KitTypes.h"
+#include "platform/kits/Health.h"
 #include "platform/physics/PhysicsComponentTypes.h"
 #include "platform/presentation/PresentationTypes.h"
 #include "game/diagnostics/fpsDisplay.h"
@@ -41,6 +42,8 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
   platform::RegisterUiTypes(registry);
   platform::RegisterAudioTypes(registry);
   platform::RegisterKitTypes(registry);
+  // The weapon kit's health plays its death sound, and the kits library does not link the audio one.
+  registry.Register<platform::Health>("Health");
   platform::RegisterPresentationTypes(registry);
   registry.Register<PlayerPrefManager>("PlayerPrefManager");
   registry.Register<LevelController>("LevelController");

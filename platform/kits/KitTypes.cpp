@@ -11,6 +11,7 @@
 #include "platform/kits/ShooterCamera.h"
 #include "platform/kits/TouchButton.h"
 #include "platform/kits/ThirdPersonTypes.h"
+#include "platform/kits/DamageBase.h"
 
 namespace platform {
 
@@ -26,6 +27,7 @@ void RegisterKitTypes(TypeRegistry& registry) {
   registry.Register<ShooterCamera>("ShooterCamera");
   registry.Register<TouchButton>("TouchButton");
   RegisterThirdPersonTypes(registry);
+  registry.Register<DamageBase>("DamageBase");
 }
 
 }  // namespace platform
