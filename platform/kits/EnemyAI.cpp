@@ -9,6 +9,8 @@
 #include "platform/kits/CharacterHealth.h"
 #include "platform/kits/CharacterRegistry.h"
 #include "platform/kits/CoverPoint.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace platform {
 
@@ -70,6 +72,19 @@ bool EnemyAI::TurnToward(Vec3 point, float dt) {
   const float turn = std::clamp(delta, -step, step);
   transform().SetRotation(glm::angleAxis(current + turn, kUp));
   return std::abs(delta - turn) <= glm::radians(aimTolerance);
+}
+
+bool EnemyAI::HasLineOfSight(const CharacterActor& opponent) const {
+  const Vec3 from = transform().TransformPoint(muzzleOffset);
+  const Vec3 to = opponent.transform().Position() + Vec3{0.0f, chestHeight, 0.0f};
+  const Vec3 along = to - from;
+  const float distance = glm::length(along);
+  if (distance < 1e-4f) return true;
+  RaycastHit hit;
+  if (!Physics::Raycast(from, along, hit, distance + 0.5f)) return true;
+  for (const GameObject* o = hit.gameObject(); o != nullptr; o = o->transform().Parent())
+    if (o == &opponent.gameObject()) return true;
+  return false;
 }
 
 void EnemyAI::Fire(CharacterActor& opponent) {
@@ -141,7 +156,7 @@ void EnemyAI::Update() {
       const bool aimed = TurnToward(target, dt);
       timer_ -= dt;
       const float distance = glm::length(Flat(target - transform().Position()));
-      if (timer_ <= 0.0f && aimed && distance <= shootRange) {
+      if (timer_ <= 0.0f && aimed && distance <= shootRange && HasLineOfSight(*opponent)) {
         Fire(*opponent);
         --burstLeft_;
         timer_ = fireInterval;
@@ -175,7 +190,8 @@ void EnemyAI::Describe(TypeBuilder<EnemyAI>& t) {
       .Field<&EnemyAI::aimTolerance>("aimTolerance")
       .Field<&EnemyAI::muzzle>("muzzle")
       .Field<&EnemyAI::muzzleLifeTime>("muzzleLifeTime")
-      .Field<&EnemyAI::muzzleOffset>("muzzleOffset");
+      .Field<&EnemyAI::muzzleOffset>("muzzleOffset")
+      .Field<&EnemyAI::chestHeight>("chestHeight");
 }
 
 }  // namespace platform

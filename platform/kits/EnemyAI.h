@@ -10,7 +10,9 @@ class CharacterActor;
 /// An enemy's behaviour: it stands until it notices an opponent (in range, or when hurt), runs to the
 /// nearest free cover point, then alternates hiding and peeking; while peeking it turns toward the
 /// opponent and fires bursts whose hit chance falls with distance. Without cover it fights standing,
-/// pausing between bursts. A shot that hits takes `damage` from the opponent's health.
+/// pausing between bursts. It holds its fire while the ray from its muzzle to the opponent's chest
+/// meets anything else first (cover, walls, other characters). A shot that hits takes `damage` from
+/// the opponent's health.
 class EnemyAI : public Component {
  public:
   float noticeRange = 30.0f;      // metres
@@ -27,7 +29,12 @@ class EnemyAI : public Component {
   float aimTolerance = 12.0f;     // degrees off the opponent within which it fires
   TemplateRef muzzle;             // flash shown at each shot (optional)
   float muzzleLifeTime = 0.15f;
-  Vec3 muzzleOffset{0.0f, 1.4f, 0.6f};  // local, where the flash appears
+  Vec3 muzzleOffset{0.0f, 1.4f, 0.6f};  // local, where the flash appears and the line of sight starts
+  float chestHeight = 1.2f;       // metres above the opponent's feet that it aims at
+
+  /// True when nothing stands between its muzzle and the opponent's chest (an opponent without a
+  /// collider counts as seen when the ray meets nothing).
+  bool HasLineOfSight(const CharacterActor& opponent) const;
 
   enum class State { Idle, Moving, Hidden, Peeking };
   /// What it is doing now.

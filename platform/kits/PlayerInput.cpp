@@ -61,6 +61,10 @@ void PlayerInput::Equip(int index) {
   }
 }
 
+void PlayerInput::SetAimInput(float turn) {
+  aimInput_ = std::isfinite(turn) ? std::clamp(turn, -1.0f, 1.0f) : 0.0f;
+}
+
 void PlayerInput::Unequip() {
   for (const ObjectRef& w : inventory)
     if (GameObject* o = w.Get()) o->SetActive(false);
@@ -94,6 +98,12 @@ void PlayerInput::Move(float dt) {
   const Vec3 walk = right * stick.x + forward * stick.y;
   transform().Translate(walk * moveSpeed * dt, true);
 
+  if (aimInput_ != 0.0f) {
+    const Vec3 fwd = transform().Forward();
+    const float current = std::atan2(fwd.x, fwd.z);
+    transform().SetRotation(glm::angleAxis(current + glm::radians(turnSpeed) * aimInput_ * dt, kUp));
+    return;
+  }
   // Face the nearest opponent in reach, or else the way it walks.
   Vec3 face{0.0f};
   const int side = [&] {

@@ -10,7 +10,9 @@ struct OperationInfo;
 /// The cover-shooter player's input: walks by the touch controls' stick, turns toward the nearest
 /// opponent in reach (aim assist) or else along the walk, keeps up to three inventory weapons (objects
 /// that are switched on when in hand), fires the weapon in hand while "Fire" is held, and cycles the
-/// weapons with "ChangeWeapon". Desktop keys 1 to 3 take an inventory weapon, 0 puts it away.
+/// weapons with "ChangeWeapon". Desktop keys 1 to 3 take an inventory weapon, 0 puts it away. An aim
+/// input (a look stick, or the mouse while the pointer is locked) turns the character by hand and
+/// takes over from the aim assist while it is off centre.
 class PlayerInput : public Component {
  public:
   static constexpr int kInventorySize = 3;
@@ -34,6 +36,10 @@ class PlayerInput : public Component {
   /// Takes weapon number k: 1..inventory size equips entry k - 1, 0 or less or beyond the inventory
   /// puts the weapon away; with no inventory at all a number of 1 or more does nothing.
   void EquipNumber(int k);
+  /// Holds the aim input at `turn`, -1 (full left) to 1 (full right), turning at turnSpeed degrees per
+  /// second times the value; 0 gives the facing back to the aim assist and the walk. Kept until changed.
+  void SetAimInput(float turn);
+  float AimInput() const { return aimInput_; }
   /// Puts inventory entry `index` (from 0) in hand; out of range does nothing.
   void Equip(int index);
   /// Puts the weapon away.
@@ -49,6 +55,7 @@ class PlayerInput : public Component {
 
   Ref<Component> shooter_;                 // the component of the weapon in hand that can Shoot
   const OperationInfo* shoot_ = nullptr;
+  float aimInput_ = 0.0f;
 };
 
 }  // namespace platform
