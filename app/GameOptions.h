@@ -20,6 +20,9 @@ struct GameOptions {
   double screenshotAt = 1.0;
   int startScene = -1;       // load this scene after the start-up scene's first frame
   double seconds = -1.0;  // headless run length without a script; < 0 runs until the app quits
+  bool autoplay = false;         // headless: the game plays itself through its own screens and controls
+  int autoplayMode = 1;          // 1 course, 2 combat, 3 shooting
+  std::string autoplayLevel = "1";  // a level number 1..10, or "all" for 1 to 10 in order
 };
 
 /// Parses the command line. Returns the exit status to stop with (0 after --help, 2 on a bad

@@ -6,6 +6,7 @@
 
 #include "app/GameOptions.h"
 #include "app/GameSession.h"
+#include "app/MissionAutoplayer.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowedGame.h"
@@ -36,6 +37,12 @@ int RunHeadless(const app::GameOptions& options) {
     const std::string where = options.script.empty() ? std::string("army-training") : options.script + ":0";
     for (const auto& e : errors) std::cerr << where << ": content does not load: " << e << "\n";
     return 2;
+  }
+  if (options.autoplay && options.autoplayMode >= 2) {
+    const bool all = options.autoplayLevel == "all";
+    const int first = all ? 1 : std::stoi(options.autoplayLevel);
+    app::MissionAutoplayer player(session, options.autoplayMode, first, all ? 10 : first);
+    return player.Run();
   }
   if (!options.script.empty()) {
     app::ScriptRunner runner(session, options.script, std::move(parsed.commands));
