@@ -13,7 +13,7 @@ namespace game {
 class Damages : public platform::DamageBase {
  public:
   static constexpr float kUpwardsModifier = 3.0f;  // metres below the centre the push comes from
-  static constexpr int kTrafficAiLayer = 8;        // the layer the game names "Traffic AI"
+  static constexpr int kTrafficAiLayer = 9;        // the layer the game names "Traffic AI"
 
   bool Explosive = false;         // area damage instead of direct damage
   float ExplosionRadius = 20.0f;  // metres
