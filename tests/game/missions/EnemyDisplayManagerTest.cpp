@@ -79,11 +79,11 @@ TEST_F(Overlay, MarkersAreReusedWhileNothingCrossesTheBorder) {
 TEST_F(Overlay, CrossingTheBorderSwapsBarForArrowInTheSameFrame) {
   platform::GameObject* e = Enemy({0, 0, 10});
   w.Frames(1);
-  platform::GameObject* bar = BarOf(e);
+  const platform::ObjectRef bar(BarOf(e));  // a handle: the bar is destroyed during the frame
   e->transform().SetPosition({0, 0, -3});  // straight behind the camera
   w.Frames(1);
   EXPECT_TRUE(overlay->_bars.empty());
-  EXPECT_TRUE(bar == nullptr || bar->IsBeingDestroyed() || w.Find("Bar") == nullptr);
+  EXPECT_TRUE(!bar || bar->IsBeingDestroyed());
   platform::GameObject* arrow = OnlyArrow();
   ASSERT_NE(arrow, nullptr);
   // Mirrored to the middle of the screen, pointing up; the local placement of the template is kept.
