@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/Autoplayer.h"
 #include "app/GameOptions.h"
 #include "app/GameSession.h"
 #include "app/MissionAutoplayer.h"
@@ -37,6 +38,10 @@ int RunHeadless(const app::GameOptions& options) {
     const std::string where = options.script.empty() ? std::string("army-training") : options.script + ":0";
     for (const auto& e : errors) std::cerr << where << ": content does not load: " << e << "\n";
     return 2;
+  }
+  if (options.autoplay && options.autoplayMode == 1) {
+    app::Autoplayer player(session, 1, options.autoplayLevel == "all" ? 0 : std::stoi(options.autoplayLevel));
+    return player.RunHeadless(options.fps);
   }
   if (options.autoplay && options.autoplayMode >= 2) {
     const bool all = options.autoplayLevel == "all";
