@@ -11,8 +11,8 @@ struct OperationInfo;
 /// opponent in reach (aim assist) or else along the walk, keeps up to three inventory weapons (objects
 /// that are switched on when in hand), fires the weapon in hand while "Fire" is held, and cycles the
 /// weapons with "ChangeWeapon". Desktop keys 1 to 3 take an inventory weapon, 0 puts it away. An aim
-/// input (a look stick, or the mouse while the pointer is locked) turns the character by hand and
-/// takes over from the aim assist while it is off centre.
+/// turn (SetAimInput) turns the character by hand and takes over from the aim assist while it is off
+/// centre.
 class PlayerInput : public Component {
  public:
   static constexpr int kInventorySize = 3;
