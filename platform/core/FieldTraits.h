@@ -277,7 +277,15 @@ struct FieldTraits<std::vector<E>> {
 template <Record R>
 struct FieldTraits<R> {
   static constexpr const char* kName = "record";
-  static const RecordInfo& Info();
+  static const RecordInfo& Info() {
+    static const RecordInfo info = [] {
+      RecordInfo i;
+      RecordBuilder<R> b(i);
+      R::Describe(b);
+      return i;
+    }();
+    return info;
+  }
   static std::optional<FieldError> Load(R& v, const nlohmann::json& j, LoadContext& ctx) {
     return detail::LoadRecordFields(&v, Info(), j, ctx);
   }
@@ -339,16 +347,5 @@ class RecordBuilder {
  protected:
   RecordInfo& info_;
 };
-
-template <Record R>
-const RecordInfo& FieldTraits<R>::Info() {
-  static const RecordInfo info = [] {
-    RecordInfo i;
-    RecordBuilder<R> b(i);
-    R::Describe(b);
-    return i;
-  }();
-  return info;
-}
 
 }  // namespace platform
