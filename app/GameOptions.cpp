@@ -36,7 +36,7 @@ std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {
       ->check(CLI::Range(0, 99));
   cli.add_option("--seconds", out.seconds, "Headless run length in seconds when there is no script")
       ->check(CLI::Range(0.0, 1.0e6));
-  cli.add_flag("--autoplay", out.autoplay, "Headless: play levels by the game's own controls and report their times");
+  cli.add_flag("--autoplay", out.autoplay, "Play levels by the game's own controls and report their times (in a window to watch, or --headless)");
   cli.add_option("--mode", out.autoplayMode, "Mode that --autoplay plays: 1 course, 2 combat, 3 shooting (default 1)")
       ->check(CLI::Range(1, 3));
   cli.add_option("--level", out.autoplayLevel, "Level that --autoplay plays: 1 to 10, or all (default 1)")
@@ -69,8 +69,8 @@ std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {
     std::cerr << "army-training: --screenshot needs the window; leave out --headless\n";
     return 2;
   }
-  if (out.autoplay && (!out.headless || !out.script.empty())) {
-    std::cerr << "army-training: --autoplay plays headless without a script; add --headless, leave out --script\n";
+  if (out.autoplay && (!out.script.empty() || !out.screenshot.empty())) {
+    std::cerr << "army-training: --autoplay plays on its own; leave out --script and --screenshot\n";
     return 2;
   }
   if (!out.script.empty() && !out.headless) {

@@ -4,6 +4,7 @@
 
 #include "game/GameTypes.h"
 #include "game/ads/AdsManager.h"
+#include "game/play/KitHooks.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/app/Application.h"
@@ -71,6 +72,7 @@ bool GameSession::Start(std::vector<std::string>& errors) {
 
   platform::TypeRegistry& registry = platform::TypeRegistry::Global();
   game::RegisterGameTypes(registry);
+  game::InstallKitHooks();  // the character kit's prompt and death reach the level controller
   registry.ResetAllStatics();
 
   const std::string contentDir = options_.contentDir.empty() ? std::string(ARMY_CONTENT_DIR) : options_.contentDir;
@@ -126,6 +128,7 @@ void GameSession::Frame(double realSeconds) {
     startSceneDone_ = true;
     world_->LoadSceneNow(options_.startScene);
   }
+  if (presenter_) presenter_();
 }
 
 bool GameSession::QuitRequested() const { return platform::Application::IsQuitRequested(); }

@@ -1,6 +1,7 @@
 #pragma once
 // One run of the game: the services it stands on, its content and its world. The headless runner,
 // the window and the tests all start the game through this.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class GameSession {
   /// Runs one frame of `realSeconds`.
   void Frame(double realSeconds);
   bool QuitRequested() const;
+  /// Called after every frame (a window draws and shows it there, so that anything driving the
+  /// frames, such as the autoplayer, can be watched). It may ask the game to quit.
+  void SetPresenter(std::function<void()> presenter) { presenter_ = std::move(presenter); }
 
   platform::World& world() { return *world_; }
   platform::ContentLibrary& content() { return *content_; }
@@ -49,6 +53,7 @@ class GameSession {
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<platform::PhysicsSystem> physics_;
   bool startSceneDone_ = false;
+  std::function<void()> presenter_;
 };
 
 }  // namespace app

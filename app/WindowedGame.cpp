@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "app/AdOverlay.h"
+#include "app/AutoplayRun.h"
 #include "app/GameSession.h"
+#include "platform/app/Application.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -55,12 +58,37 @@ int RunWindowed(const GameOptions& options) {
   platform::SceneRenderer sceneRenderer(*renderer);
   AdOverlay ads(session.primaryAds(), session.fallbackAds());
 
+  auto draw = [&]() {
+    renderer->BeginFrame(window->Width(), window->Height(), platform::SceneRenderer::ClearColor());
+    sceneRenderer.Draw(session.world(), window->Width(), window->Height());
+    ads.Draw(*renderer, window->Width(), window->Height());
+    renderer->EndFrame();
+  };
+  std::vector<platform::InputEvent> events;
+
+  if (options.autoplay) {
+    // The autoplayer drives the frames on the virtual clock; each one is drawn and shown at the pace
+    // of real time so that a person can watch. Closing the window ends the run.
+    auto shown = std::chrono::steady_clock::now();
+    session.SetPresenter([&]() {
+      events.clear();
+      window->PollEvents(events);
+      for (const auto& e : events)
+        if (e.kind == platform::InputEvent::Kind::Quit) platform::Application::Quit();
+      platform::Screen::SetSize(window->Width(), window->Height());
+      draw();
+      window->Swap();
+      std::this_thread::sleep_until(shown + std::chrono::duration<double>(1.0 / options.fps));
+      shown = std::chrono::steady_clock::now();
+    });
+    return RunAutoplay(session, options);
+  }
+
   // A screenshot run plays on the virtual clock so that the picture is the same every time.
   const bool screenshot = !options.screenshot.empty();
   const double fixedStep = 1.0 / options.fps;
   double played = 0.0;
   auto last = std::chrono::steady_clock::now();
-  std::vector<platform::InputEvent> events;
   while (!session.QuitRequested()) {
     events.clear();
     window->PollEvents(events);
@@ -79,15 +107,12 @@ int RunWindowed(const GameOptions& options) {
     if (quit) break;
     platform::Screen::SetSize(window->Width(), window->Height());
     const auto now = std::chrono::steady_clock::now();
-    double dt = screenshot ? fixedStep : std::chrono::duration<double>(now - last).count();
+    const double dt = screenshot ? fixedStep : std::chrono::duration<double>(now - last).count();
     last = now;
     session.Frame(dt);
     played += dt;
 
-    renderer->BeginFrame(window->Width(), window->Height(), platform::SceneRenderer::ClearColor());
-    sceneRenderer.Draw(session.world(), window->Width(), window->Height());
-    ads.Draw(*renderer, window->Width(), window->Height());
-    renderer->EndFrame();
+    draw();
     if (screenshot && played + 1e-9 >= options.screenshotAt) {
       const bool ok = renderer->SavePng(options.screenshot, window->Width(), window->Height());
       if (!ok) std::cerr << "army-training: cannot write " << options.screenshot << ": " << renderer->LastError() << "\n";

@@ -4,10 +4,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/Autoplayer.h"
+#include "app/AutoplayRun.h"
 #include "app/GameOptions.h"
 #include "app/GameSession.h"
-#include "app/MissionAutoplayer.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowedGame.h"
@@ -39,16 +38,7 @@ int RunHeadless(const app::GameOptions& options) {
     for (const auto& e : errors) std::cerr << where << ": content does not load: " << e << "\n";
     return 2;
   }
-  if (options.autoplay && options.autoplayMode == 1) {
-    app::Autoplayer player(session, 1, options.autoplayLevel == "all" ? 0 : std::stoi(options.autoplayLevel));
-    return player.RunHeadless(options.fps);
-  }
-  if (options.autoplay && options.autoplayMode >= 2) {
-    const bool all = options.autoplayLevel == "all";
-    const int first = all ? 1 : std::stoi(options.autoplayLevel);
-    app::MissionAutoplayer player(session, options.autoplayMode, first, all ? 10 : first);
-    return player.Run();
-  }
+  if (options.autoplay) return app::RunAutoplay(session, options);
   if (!options.script.empty()) {
     app::ScriptRunner runner(session, options.script, std::move(parsed.commands));
     return runner.Run();

@@ -1,0 +1,12 @@
+#pragma once
+#include "app/GameOptions.h"
+
+namespace app {
+
+class GameSession;
+
+/// Plays the levels the options name (--autoplay --mode M --level N|all) on a started session and
+/// returns the exit status: 0 when every level was won within its limit.
+int RunAutoplay(GameSession& session, const GameOptions& options);
+
+}  // namespace app
