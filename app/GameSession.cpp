@@ -4,6 +4,7 @@
 
 #include "game/GameTypes.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/FallbackListenerBridge.h"
 #include "game/play/KitHooks.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/analytics/Analytics.h"
@@ -20,23 +21,6 @@
 #include "platform/store/SqliteProgressStore.h"
 
 namespace app {
-
-/// Delivers the fallback network's callbacks to the running ad facade.
-class FallbackListenerBridge final : public platform::ads::FallbackAdListener {
- public:
-  void OnUnityAdsReady(const std::string& placementId) override {
-    if (auto* ads = game::AdsManager::Instance.Get()) ads->OnUnityAdsReady(placementId);
-  }
-  void OnUnityAdsDidError(const std::string& message) override {
-    if (auto* ads = game::AdsManager::Instance.Get()) ads->OnUnityAdsDidError(message);
-  }
-  void OnUnityAdsDidStart(const std::string& placementId) override {
-    if (auto* ads = game::AdsManager::Instance.Get()) ads->OnUnityAdsDidStart(placementId);
-  }
-  void OnUnityAdsDidFinish(const std::string& placementId, platform::ads::ShowResult result) override {
-    if (auto* ads = game::AdsManager::Instance.Get()) ads->OnUnityAdsDidFinish(placementId, result);
-  }
-};
 
 GameSession::GameSession(GameOptions options) : options_(std::move(options)) {}
 
@@ -89,7 +73,7 @@ bool GameSession::Start(std::vector<std::string>& errors) {
   primary_ = std::make_unique<platform::ads::SimulatedPrimaryAdNetwork>(adSettings);
   fallback_ = std::make_unique<platform::ads::SimulatedFallbackAdNetwork>(adSettings);
   platform::ads::AdNetworks::Set(primary_.get(), fallback_.get());
-  bridge_ = std::make_unique<FallbackListenerBridge>();
+  bridge_ = std::make_unique<game::FallbackListenerBridge>();
   fallback_->AddListener(bridge_.get());
 
   // Headless runs use the silent device, which keeps time and records every clip played.

@@ -15,9 +15,12 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/store/ProgressStore.h"
 
+namespace game {
+class FallbackListenerBridge;
+}
+
 namespace app {
 
-class FallbackListenerBridge;
 
 class GameSession {
  public:
@@ -48,7 +51,7 @@ class GameSession {
   std::unique_ptr<platform::ContentLibrary> content_;
   std::unique_ptr<platform::ads::SimulatedPrimaryAdNetwork> primary_;
   std::unique_ptr<platform::ads::SimulatedFallbackAdNetwork> fallback_;
-  std::unique_ptr<FallbackListenerBridge> bridge_;
+  std::unique_ptr<game::FallbackListenerBridge> bridge_;
   std::unique_ptr<platform::AudioDevice> audio_;
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<platform::PhysicsSystem> physics_;

@@ -17,6 +17,7 @@
 #include "platform/ads/SimulatedFallbackAdNetwork.h"
 #include "platform/ads/SimulatedPrimaryAdNetwork.h"
 #include "platform/analytics/Analytics.h"
+#include "game/ads/FallbackListenerBridge.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/store/MemoryProgressStore.h"
@@ -33,23 +34,6 @@ struct GameTypesReady {
   }
 };
 }  // namespace detail
-
-/// Hands the fallback network's callbacks to whichever facade is running, as the game session does.
-class FacadeListener final : public platform::ads::FallbackAdListener {
- public:
-  void OnUnityAdsReady(const std::string& placementId) override {
-    if (auto* ads = game::AdsManager::Instance.Get()) ads->OnUnityAdsReady(placementId);
-  }
-  void OnUnityAdsDidError(const std::string& message) override {
-    if (auto* ads = game::AdsManager::Instance.Get()) ads->OnUnityAdsDidError(message);
-  }
-  void OnUnityAdsDidStart(const std::string& placementId) override {
-    if (auto* ads = game::AdsManager::Instance.Get()) ads->OnUnityAdsDidStart(placementId);
-  }
-  void OnUnityAdsDidFinish(const std::string& placementId, platform::ads::ShowResult result) override {
-    if (auto* ads = game::AdsManager::Instance.Get()) ads->OnUnityAdsDidFinish(placementId, result);
-  }
-};
 
 /// A progress store in memory that keeps every write, in order, as "Key=value".
 class RecordingStore final : public platform::ProgressStore {
@@ -122,7 +106,7 @@ class GameTestWorld : private detail::GameTypesReady, public TestWorld {
   platform::MemoryProgressStore store_;
   platform::ads::SimulatedPrimaryAdNetwork primary_;
   platform::ads::SimulatedFallbackAdNetwork fallback_;
-  FacadeListener listener_;
+  game::FallbackListenerBridge listener_;  // as the game session routes them
   std::unique_ptr<platform::AudioDevice> audio_;
 };
 
