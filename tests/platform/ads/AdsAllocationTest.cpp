@@ -8,25 +8,10 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/ads/SimulatedFallbackAdNetwork.h"
 #include "platform/ads/SimulatedPrimaryAdNetwork.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-// GCC cannot see that this operator new is malloc underneath and warns about the pairing.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace platform::ads {
 namespace {
@@ -58,8 +43,7 @@ TEST(AdsAllocationTest, SteadyFramesDoNotAllocate) {
   std::vector<BannerInfo> drawn;
   primary.Banners(drawn);
 
-  allocations = 0;
-  counting = true;
+  const testing_support::AllocationScope allocations;
   for (int i = 0; i < 600; ++i) {
     primary.Update(1.0 / 60.0);
     fallback.Update(1.0 / 60.0);
@@ -68,8 +52,7 @@ TEST(AdsAllocationTest, SteadyFramesDoNotAllocate) {
     (void)fallback.IsReady("rewardedVideo");
     (void)fallback.BannerShown();
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(allocations.Count(), 0u);
   EXPECT_EQ(drawn.size(), 3u);
 }
 

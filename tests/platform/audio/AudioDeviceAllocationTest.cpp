@@ -5,24 +5,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "AudioTestSupport.h"
 #include "platform/audio/AudioDevice.h"
 
-namespace {
-
-bool counting = false;
-long allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace platform {
 namespace {
@@ -37,7 +23,7 @@ TEST(AudioDeviceAllocationTest, SteadyFramesAllocateNothing) {
   ASSERT_GE(music, 0);
   device->Play(music, 0.6f, true);
 
-  counting = true;
+  const testing_support::AllocationScope allocations;
   VoiceId steps = -1;
   int playing = 0;
   for (int frame = 0; frame < 1200; ++frame) {
@@ -48,9 +34,7 @@ TEST(AudioDeviceAllocationTest, SteadyFramesAllocateNothing) {
     if (device->IsPlaying(steps)) ++playing;
     device->Update(1.0 / 60.0);
   }
-  counting = false;
-
-  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(allocations.Count(), 0u);
   EXPECT_GT(playing, 0);
   EXPECT_GT(device->Played().size(), 150u);
 }

@@ -3,7 +3,7 @@
 
 #include "CoreTestTypes.h"
 
-namespace testing_core {
+namespace testing_support {
 namespace {
 
 using ::testing::ElementsAre;
@@ -106,4 +106,4 @@ TEST_F(CoreTest, ComponentDisabledBeforeItsFirstFrameStartsWhenEnabled) {
 }
 
 }  // namespace
-}  // namespace testing_core
+}  // namespace testing_support

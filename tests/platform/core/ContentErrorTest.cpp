@@ -9,7 +9,7 @@
 
 #include "CoreTestTypes.h"
 
-namespace testing_core {
+namespace testing_support {
 namespace {
 
 using ::testing::ElementsAre;
@@ -170,4 +170,4 @@ TEST_F(CoreTest, MissingContentFolderIsAnErrorNotACrash) {
 }
 
 }  // namespace
-}  // namespace testing_core
+}  // namespace testing_support

@@ -13,7 +13,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 
-namespace testing_core {
+namespace testing_support {
 
 using platform::Component;
 using platform::GameObject;
@@ -201,4 +201,4 @@ class CoreTest : public ::testing::Test {
   }
 };
 
-}  // namespace testing_core
+}  // namespace testing_support

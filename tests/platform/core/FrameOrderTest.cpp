@@ -4,7 +4,7 @@
 #include "AllocationCounter.h"
 #include "CoreTestTypes.h"
 
-namespace testing_core {
+namespace testing_support {
 namespace {
 
 using ::testing::ElementsAre;
@@ -186,4 +186,4 @@ TEST_F(CoreTest, TogglingComponentsWhilePhysicsStandsStillDoesNotGrowTheLists) {
 }
 
 }  // namespace
-}  // namespace testing_core
+}  // namespace testing_support

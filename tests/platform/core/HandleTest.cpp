@@ -1,7 +1,7 @@
 // Object and component handles: they read as none once their target is gone, and only then.
 #include "CoreTestTypes.h"
 
-namespace testing_core {
+namespace testing_support {
 namespace {
 
 TEST_F(CoreTest, HandlesReadNoneOnlyOnceDestroyTakesEffectAtTheEndOfTheFrame) {
@@ -97,4 +97,4 @@ TEST_F(CoreTest, HandleFromAnotherWorldNeverMatches) {
 }
 
 }  // namespace
-}  // namespace testing_core
+}  // namespace testing_support

@@ -3,7 +3,7 @@
 
 #include "CoreTestTypes.h"
 
-namespace testing_core {
+namespace testing_support {
 namespace {
 
 using ::testing::ElementsAre;
@@ -179,4 +179,4 @@ TEST_F(SceneTest, TimeSinceLevelLoadRestartsWithEachLoad) {
 }
 
 }  // namespace
-}  // namespace testing_core
+}  // namespace testing_support

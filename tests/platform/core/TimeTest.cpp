@@ -3,7 +3,7 @@
 
 #include "CoreTestTypes.h"
 
-namespace testing_core {
+namespace testing_support {
 namespace {
 
 using ::testing::ElementsAre;
@@ -228,4 +228,4 @@ TEST_F(CoreTest, RoutineStartedByARoutineWaitsForTheNextFrame) {
 }
 
 }  // namespace
-}  // namespace testing_core
+}  // namespace testing_support

@@ -7,27 +7,9 @@
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
 #include "TouchTestScene.h"
 
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<int> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-// GCC cannot see that this operator new is malloc underneath and warns about the pairing.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace platform::testing_kits {
 namespace {
@@ -55,16 +37,14 @@ TEST_F(TouchHud, SteadyPlayAllocatesNothing) {
   TouchControls::BeginFrame();
   for (int i = 0; i < 60; ++i) InputFrame(i);  // every path once before counting
 
-  gAllocations = 0;
-  gCounting = true;
+  const testing_support::AllocationScope allocations;
   int reads = 0;
   for (int i = 0; i < 600; ++i) {
     InputFrame(i);
     reads += TouchControls::Button("Jump") + TouchControls::ButtonDown("Fire") + TouchControls::Button("Sprint");
     reads += TouchControls::Stick().x > 0.0f;
   }
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0);
+  EXPECT_EQ(allocations.Count(), 0u);
   EXPECT_GT(reads, 0);
   EXPECT_TRUE(stick->IsDragged());
   EXPECT_TRUE(jump->IsPressed());

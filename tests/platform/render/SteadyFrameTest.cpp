@@ -1,23 +1,7 @@
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "AllocationCounter.h"
 #include "RenderTestSupport.h"
-
-// Counts C++ heap allocations made by this process, so a test can show a steady frame makes none.
-namespace {
-std::atomic<long> newCalls{0};
-}
-
-void* operator new(std::size_t size) {
-  newCalls.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace platform {
 namespace {
@@ -49,10 +33,9 @@ class SteadyFrameTest : public test::RenderTest {
 
 TEST_F(SteadyFrameTest, ASteadyFrameMakesNoHeapAllocation) {
   for (int i = 0; i < 3; ++i) DrawFrame();  // warm-up: caches, queues and driver state settle
-  const long before = newCalls.load();
-  ASSERT_GT(before, 0) << "the counting operator new is in use";
+  const testing_support::AllocationScope allocations;
   for (int i = 0; i < 10; ++i) DrawFrame();
-  EXPECT_EQ(newCalls.load() - before, 0);
+  EXPECT_EQ(allocations.Count(), 0u);
 }
 
 }  // namespace

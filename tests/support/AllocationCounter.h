@@ -1,8 +1,9 @@
 #pragma once
-// Counts calls of the global operator new while a scope is open (the test binary replaces it).
+// Counts calls of the global operator new while a scope is open. Test binaries that check steady
+// frames for allocations link support/AllocationCounter.cpp, which replaces operator new.
 #include <cstddef>
 
-namespace testing_core {
+namespace testing_support {
 
 /// Counts heap allocations made between construction and Count().
 class AllocationScope {
@@ -17,4 +18,4 @@ class AllocationScope {
   std::size_t start_;
 };
 
-}  // namespace testing_core
+}  // namespace testing_support
