@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL2/SDL_keycode.h>
+
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/kits/CharacterActor.h"
 #include "platform/kits/CharacterRegistry.h"
+#include "platform/kits/Joystick.h"
+#include "platform/kits/TouchButton.h"
 #include "platform/kits/TouchControls.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace platform {
 
@@ -15,7 +24,35 @@ PlayerInput::StartHook PlayerInput::startHook = nullptr;
 
 namespace {
 constexpr int kKey0 = '0';  // SDL keycodes of the digit keys are their characters
+
+// The stick the movement keys give, as the touch controls read them, with or without the side arrows.
+Vec2 KeyStick(bool sideArrows) {
+  const auto held = [](int a, int b) { return Input::GetKey(a) || Input::GetKey(b); };
+  Vec2 v{0.0f};
+  if (sideArrows ? held(SDLK_d, SDLK_RIGHT) : Input::GetKey(SDLK_d)) v.x += 1.0f;
+  if (sideArrows ? held(SDLK_a, SDLK_LEFT) : Input::GetKey(SDLK_a)) v.x -= 1.0f;
+  if (held(SDLK_w, SDLK_UP)) v.y += 1.0f;
+  if (held(SDLK_s, SDLK_DOWN)) v.y -= 1.0f;
+  const float length = glm::length(v);
+  return length > 1.0f ? v / length : v;
 }
+
+// Whether `o` or anything under it covers `at` for a pointer: an on-screen control, or a visible image
+// that catches pointers (the rule the touch controls follow).
+bool Covers(const GameObject& o, Vec2 at, float width, float height) {
+  if (!o.ActiveInHierarchy()) return false;
+  if (const auto* rect = o.GetComponent<RectTransform>(); rect != nullptr && rect->ScreenRectOn(width, height).Contains(at.x, at.y)) {
+    const auto enabled = [](const Component* c) { return c != nullptr && c->IsActiveAndEnabled(); };
+    const auto* image = o.GetComponent<Image>();
+    if (enabled(o.GetComponent<Joystick>()) || enabled(o.GetComponent<TouchButton>()) || enabled(o.GetComponent<Button>()) ||
+        (enabled(image) && image->raycastTarget && image->color.w > 0.01f))
+      return true;
+  }
+  for (const ObjectRef& child : o.transform().Children())
+    if (const GameObject* c = child.Get(); c != nullptr && Covers(*c, at, width, height)) return true;
+  return false;
+}
+}  // namespace
 
 void PlayerInput::Awake() {
   if (static_cast<int>(inventory.size()) > kInventorySize) inventory.resize(kInventorySize);
@@ -25,6 +62,8 @@ void PlayerInput::Awake() {
   equippedWeapon = 0;
   shooter_ = {};
   shoot_ = nullptr;
+  aimPointer_ = -1;
+  roots_.reserve(16);
   if (startHook != nullptr) startHook(*this);
 }
 
@@ -82,12 +121,52 @@ void PlayerInput::Update() {
     weaponIndex = weaponIndex + 1 > targetIndex ? 0 : weaponIndex + 1;
     EquipNumber(weaponIndex);
   }
-  if (dt > 0.0f) Move(dt);
+  const float dragDegrees = DragTurnDegrees();
+  if (dt > 0.0f) Move(dt, dragDegrees);
   if (TouchControls::Button("Fire")) FireHeld();
 }
 
-void PlayerInput::Move(float dt) {
-  const Vec2 stick = TouchControls::Stick();
+bool PlayerInput::OnInterface(Vec2 pixels) {
+  const auto width = static_cast<float>(Screen::width());
+  const auto height = static_cast<float>(Screen::height());
+  gameObject().world().RootObjects(roots_);
+  for (const GameObject* root : roots_)
+    if (root->GetComponent<Canvas>() != nullptr && Covers(*root, pixels, width, height)) return true;
+  return false;
+}
+
+float PlayerInput::DragTurnDegrees() {
+  const auto height = static_cast<float>(Screen::height());
+  if (height <= 0.0f) return 0.0f;
+  if (aimPointer_ >= 0) {
+    const Pointer* p = Input::FindPointer(aimPointer_);
+    if (p == nullptr) {
+      aimPointer_ = -1;
+      return 0.0f;
+    }
+    const float dx = p->position.x - aimPointerX_;
+    aimPointerX_ = p->position.x;
+    // The lifting frame's last move still turns.
+    if (p->ended || !p->down) aimPointer_ = -1;
+    return std::isfinite(dx) ? dx / height * dragTurn : 0.0f;
+  }
+  const float half = static_cast<float>(Screen::width()) * 0.5f;
+  for (const Pointer& p : Input::Pointers()) {
+    if (!p.began || !p.down || p.startPosition.x < half) continue;
+    if (OnInterface(p.startPosition)) continue;
+    aimPointer_ = p.id;
+    aimPointerX_ = p.position.x;
+    break;
+  }
+  return 0.0f;
+}
+
+void PlayerInput::Move(float dt, float dragDegrees) {
+  Vec2 stick = TouchControls::Stick();
+  const float keyTurn = (Input::GetKey(SDLK_RIGHT) ? 1.0f : 0.0f) - (Input::GetKey(SDLK_LEFT) ? 1.0f : 0.0f);
+  // A side arrow turns instead of stepping sideways, unless the stick comes from elsewhere.
+  if ((Input::GetKey(SDLK_RIGHT) || Input::GetKey(SDLK_LEFT)) && glm::length(stick - KeyStick(true)) < 1e-4f)
+    stick = KeyStick(false);
   Vec3 forward = kForward;
   if (GameObject* cam = viewCamera.Get()) {
     forward = cam->transform().Forward();
@@ -98,10 +177,14 @@ void PlayerInput::Move(float dt) {
   const Vec3 walk = right * stick.x + forward * stick.y;
   transform().Translate(walk * moveSpeed * dt, true);
 
-  if (aimInput_ != 0.0f) {
+  // Aiming by hand (drag, arrows, SetAimInput) holds the facing; the aim assist waits until it ends.
+  const float handTurn = keyTurn != 0.0f ? keyTurn : aimInput_;
+  if (aimPointer_ >= 0 || dragDegrees != 0.0f || handTurn != 0.0f) {
+    const float turn = glm::radians(dragDegrees + turnSpeed * handTurn * dt);
+    if (turn == 0.0f) return;
     const Vec3 fwd = transform().Forward();
     const float current = std::atan2(fwd.x, fwd.z);
-    transform().SetRotation(glm::angleAxis(current + glm::radians(turnSpeed) * aimInput_ * dt, kUp));
+    transform().SetRotation(glm::angleAxis(current + turn, kUp));
     return;
   }
   // Face the nearest opponent in reach, or else the way it walks.
@@ -141,6 +224,7 @@ void PlayerInput::Describe(TypeBuilder<PlayerInput>& t) {
       .Field<&PlayerInput::moveSpeed>("moveSpeed")
       .Field<&PlayerInput::turnSpeed>("turnSpeed")
       .Field<&PlayerInput::aimAssistRange>("aimAssistRange")
+      .Field<&PlayerInput::dragTurn>("dragTurn")
       .Field<&PlayerInput::viewCamera>("viewCamera")
       .Op<&PlayerInput::EquipNumber>("EquipNumber")
       .Op<&PlayerInput::Unequip>("Unequip");

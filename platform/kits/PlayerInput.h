@@ -12,7 +12,9 @@ struct OperationInfo;
 /// that are switched on when in hand), fires the weapon in hand while "Fire" is held, and cycles the
 /// weapons with "ChangeWeapon". Desktop keys 1 to 3 take an inventory weapon, 0 puts it away. An aim
 /// turn (SetAimInput) turns the character by hand and takes over from the aim assist while it is off
-/// centre.
+/// centre. The player aims by hand too: a finger (or the mouse) that goes down on the right half of the
+/// screen, off every on-screen control, turns the character as it drags sideways, and the left and
+/// right arrow keys turn it (then they no longer step sideways; A and D still do).
 class PlayerInput : public Component {
  public:
   static constexpr int kInventorySize = 3;
@@ -24,6 +26,7 @@ class PlayerInput : public Component {
   float moveSpeed = 5.0f;       // metres per second at full stick
   float turnSpeed = 540.0f;     // degrees per second
   float aimAssistRange = 45.0f; // metres; 0 turns the assist off
+  float dragTurn = 150.0f;      // degrees turned by an aim drag across one screen height
   ObjectRef viewCamera;         // movement is relative to this camera's heading; world axes when none
 
   /// Called when the component is created, after the kit's own set-up; installed by the game (null: none).
@@ -40,6 +43,8 @@ class PlayerInput : public Component {
   /// second times the value; 0 gives the facing back to the aim assist and the walk. Kept until changed.
   void SetAimInput(float turn);
   float AimInput() const { return aimInput_; }
+  /// True while a pointer that went down in the aim area drags the aim.
+  bool IsAimDragged() const { return aimPointer_ >= 0; }
   /// Puts inventory entry `index` (from 0) in hand; out of range does nothing.
   void Equip(int index);
   /// Puts the weapon away.
@@ -50,12 +55,19 @@ class PlayerInput : public Component {
   static void Describe(TypeBuilder<PlayerInput>& t);
 
  private:
-  void Move(float dt);
+  void Move(float dt, float dragDegrees);
   void FireHeld();
+  // Follows the aim drag; returns the turn in degrees it made this frame (0 without a drag).
+  float DragTurnDegrees();
+  // True when a pointer going down at `pixels` lands on an on-screen control or a visible UI panel.
+  bool OnInterface(Vec2 pixels);
 
   Ref<Component> shooter_;                 // the component of the weapon in hand that can Shoot
   const OperationInfo* shoot_ = nullptr;
   float aimInput_ = 0.0f;
+  int aimPointer_ = -1;         // the pointer dragging the aim, -1 none
+  float aimPointerX_ = 0.0f;    // its x at the last frame, pixels
+  std::vector<GameObject*> roots_;  // scratch for the interface test
 };
 
 }  // namespace platform
