@@ -6,15 +6,16 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
+# Unity (jumbo) builds keep the two builds inside CI's time on a two-core machine.
 echo "== build and test (release)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DARMY_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DARMY_WERROR=ON -DCMAKE_UNITY_BUILD=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 # Warnings are not errors here: GCC 12 warns falsely inside the standard library under the sanitizers.
 echo "== build and test (address and undefined-behaviour sanitizers)"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DARMY_SANITIZE=ON -DARMY_WERROR=OFF -DARMY_BUILD_BENCH=OFF
+  -DARMY_SANITIZE=ON -DARMY_WERROR=OFF -DARMY_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \

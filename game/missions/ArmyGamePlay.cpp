@@ -21,10 +21,6 @@ platform::Ref<ArmyGamePlay> ArmyGamePlay::instance;
 namespace {
 constexpr float kCompleteDelay = 2.0f;  // seconds of game time after the last enemy's death
 
-void SetActive(const ObjectRef& ref, bool active) {
-  if (GameObject* o = ref.Get()) o->SetActive(active);
-}
-
 void SwitchOnEntry(const std::vector<ObjectRef>& list, int index, const char* what) {
   if (index >= 0 && index < static_cast<int>(list.size())) {
     SetActive(list[static_cast<std::size_t>(index)], true);

@@ -6,10 +6,6 @@
 namespace game {
 
 namespace {
-void SetActive(const platform::ObjectRef& ref, bool active) {
-  if (platform::GameObject* o = ref.Get()) o->SetActive(active);
-}
-
 void HideImage(const platform::ObjectRef& ref) {
   // The image is hidden, the joystick's object stays on.
   if (platform::GameObject* o = ref.Get())

@@ -9,11 +9,6 @@ namespace game {
 
 using platform::PlayerPrefs;
 
-namespace {
-void SetActive(const platform::ObjectRef& ref, bool active) {
-  if (platform::GameObject* o = ref.Get()) o->SetActive(active);
-}
-}  // namespace
 
 void InitialiseProgressKeys() {
   if (PlayerPrefs::GetInt(kModeKey) == 0) PlayerPrefs::SetInt(kModeKey, 1);

@@ -12,10 +12,6 @@ constexpr const char* kHangHopTag = "Free_Hang_Hop";
 // The character kit's animation component, by the name it is registered under.
 constexpr const char* kAnimatorType = "Animator";
 
-void SetActive(const platform::ObjectRef& ref, bool active) {
-  if (platform::GameObject* o = ref.Get()) o->SetActive(active);
-}
-
 // The stick objects stay active: only their images are shown or hidden.
 void ShowImage(const platform::ObjectRef& ref, bool shown) {
   if (platform::GameObject* o = ref.Get())

@@ -38,10 +38,6 @@ std::string FormatNumber(float v) {
   return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
-void SetActive(const platform::ObjectRef& ref, bool active) {
-  if (platform::GameObject* o = ref.Get()) o->SetActive(active);
-}
-
 AdsManager* Ads() { return AdsManager::Request(); }
 }  // namespace
 

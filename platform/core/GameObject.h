@@ -134,6 +134,11 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+/// Activates or deactivates the object a reference points to; nothing when it reads none.
+inline void SetActive(const ObjectRef& object, bool active) {
+  if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
 }  // namespace platform
 
 #include "platform/core/TypeInfo.h"
