@@ -1,6 +1,7 @@
 #include "game/missions/EnemyDisplayManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,8 @@
 #include "platform/core/World.h"
 #include "platform/kits/CharacterRegistry.h"
 #include "platform/kits/HealthBar.h"
+#include "platform/presentation/Camera.h"
+#include "platform/ui/Canvas.h"
 
 namespace game {
 
@@ -70,6 +73,20 @@ float EnemyDisplayManager::ArrowAngle(float x, float y) {
   return kMiddle[col];
 }
 
+float EnemyDisplayManager::CanvasScale(float w, float h) const {
+  for (const GameObject* o = &gameObject(); o != nullptr; o = o->transform().Parent())
+    if (const auto* canvas = o->GetComponent<platform::Canvas>()) {
+      const float scale = canvas->ScaleFactor(w, h);
+      return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+    }
+  return 1.0f;
+}
+
+void EnemyDisplayManager::PlaceAt(GameObject& marker, platform::Vec2 pixels, float scale) {
+  Vec3& local = marker.transform().localPosition;
+  local = {pixels.x / scale, pixels.y / scale, local.z};
+}
+
 void EnemyDisplayManager::LateUpdate() {
   const auto w = static_cast<float>(platform::Screen::width());
   const auto h = static_cast<float>(platform::Screen::height());
@@ -85,10 +102,13 @@ void EnemyDisplayManager::LateUpdate() {
 
 void EnemyDisplayManager::BarPass(float w, float h) {
   const float marginX = w > 0.0f ? 0.01f * h / w : 0.0f;
+  const float scale = CanvasScale(w, h);
+  const platform::Camera* camera = platform::Camera::main();
   for (const platform::Ref<CharacterActor>& ref : CharacterRegistry::Living()) {
     CharacterActor* actor = ref.Get();
     if (!IsEnemy(*actor)) continue;
-    const Vec3 v = CharacterRegistry::ViewportPoint(*actor);
+    const Vec3 head = actor->transform().Position() + platform::kUp * HeadHeight;
+    const Vec3 v = camera != nullptr ? camera->WorldToViewportPoint(head) : Vec3(0.0f);
     const bool inView = v.x >= marginX && v.x <= 1.0f - marginX && v.y >= 0.01f && v.y <= 0.99f && v.z > 0.0f;
     if (!inView) continue;
     GameObject& character = actor->gameObject();
@@ -101,18 +121,18 @@ void EnemyDisplayManager::BarPass(float w, float h) {
         _bars.erase(KeyOf(character));
         continue;
       }
-      bar->transform().SetParent(&gameObject(), true);
+      bar->transform().SetParent(&gameObject(), false);
       if (auto* hb = bar->GetComponentInChildren<platform::HealthBar>(true)) hb->SetTarget(&character);
       m.object = platform::ObjectRef(bar);
     }
     m.keptFrame = pass_;
     bar->SetActive(true);
-    const float depth = bar->transform().Position().z;
-    bar->transform().SetPosition({v.x * w + Offset.x * h, v.y * h + Offset.y * h, depth});
+    PlaceAt(*bar, {v.x * w + Offset.x * h, v.y * h + Offset.y * h}, scale);
   }
 }
 
 void EnemyDisplayManager::ArrowPass(float w, float h) {
+  const float scale = CanvasScale(w, h);
   for (const platform::Ref<CharacterActor>& ref : CharacterRegistry::Living()) {
     CharacterActor* actor = ref.Get();
     if (!IsEnemy(*actor)) continue;
@@ -142,8 +162,7 @@ void EnemyDisplayManager::ArrowPass(float w, float h) {
     }
     m.keptFrame = pass_;
     arrow->SetActive(true);
-    const float depth = arrow->transform().Position().z;
-    arrow->transform().SetPosition({x * w, y * h, depth});
+    PlaceAt(*arrow, {x * w, y * h}, scale);
     Vec3 euler = arrow->transform().EulerAngles();
     euler.z = angle;
     arrow->transform().SetEulerAngles(euler);
@@ -165,7 +184,8 @@ void EnemyDisplayManager::Describe(platform::TypeBuilder<EnemyDisplayManager>& t
   t.Field<&EnemyDisplayManager::HealthPrototype>("HealthPrototype")
       .Field<&EnemyDisplayManager::ArrowPrototype>("ArrowPrototype")
       .Field<&EnemyDisplayManager::Player>("Player")
-      .Field<&EnemyDisplayManager::Offset>("Offset");
+      .Field<&EnemyDisplayManager::Offset>("Offset")
+      .Field<&EnemyDisplayManager::HeadHeight>("HeadHeight");
 }
 
 }  // namespace game

@@ -9,16 +9,18 @@
 
 namespace game {
 
-/// The enemy overlay on a screen-space layer (children placed in pixels from the bottom-left corner):
-/// a health bar above every living enemy in view, an arrow at the screen edge toward every living
-/// enemy out of view. Markers are kept per enemy and only moved while the enemy stays on its side of
+/// The enemy overlay on a screen-space layer: a health bar above every living enemy in view, an arrow at
+/// the screen edge toward every living enemy out of view. The overlay sits at its canvas's bottom-left
+/// corner; markers are placed by their local position in the canvas's reference units, so a point in
+/// pixels is divided by the canvas scale factor (no canvas above: units are pixels). Markers are kept per enemy and only moved while the enemy stays on its side of
 /// the view border; crossing it swaps the marker kind.
 class EnemyDisplayManager : public platform::Component {
  public:
   platform::TemplateRef HealthPrototype;
   platform::TemplateRef ArrowPrototype;
   platform::Ref<platform::CharacterActor> Player;
-  platform::Vec2 Offset{0.0f, 0.1f};  // in screen heights
+  platform::Vec2 Offset{0.0f, 0.1f};  // in screen heights, from the bar's point in the view
+  float HeadHeight = 0.0f;            // metres above the enemy's feet of the bar's point
 
   struct Marker {
     platform::ObjectRef object;
@@ -41,6 +43,10 @@ class EnemyDisplayManager : public platform::Component {
   void BarPass(float w, float h);
   void ArrowPass(float w, float h);
   void Sweep(std::unordered_map<std::uint64_t, Marker>& markers);
+  /// Pixels per reference unit of the canvas above the overlay (1 without one).
+  float CanvasScale(float w, float h) const;
+  /// Puts a marker's pivot at `pixels` from the screen's bottom-left corner, keeping its depth.
+  static void PlaceAt(platform::GameObject& marker, platform::Vec2 pixels, float scale);
 
   /// A copy of the template where the template itself stands (its own position and rotation).
   platform::GameObject* Copy(const platform::TemplateRef& templ) const;

@@ -1,5 +1,6 @@
 // The enemy overlay: where bars and arrows go and which way arrows turn, allies left out, markers
 // reused while nothing crosses the view border and swapped when something does.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include "platform/core/Screen.h"
 #include "platform/kits/CharacterRegistry.h"
 #include "platform/kits/HealthBar.h"
+#include "platform/presentation/Camera.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -113,6 +116,70 @@ TEST_F(Overlay, WithoutACameraEveryArrowSitsInTheBottomLeftCorner) {
   EXPECT_NEAR(arrow->transform().Position().x, 0.05f * 1920.0f, 0.01f);
   EXPECT_NEAR(arrow->transform().Position().y, 0.05f * 1080.0f, 0.01f);
   EXPECT_NEAR(arrow->transform().EulerAngles().z, 135.0f, 1e-3f);
+}
+
+// The overlay as the mission HUD has it: the canvas's bottom-left corner on a 1920 x 1080 reference
+// canvas, bars laid out by their RectTransform, the bar's point two metres above the enemy's feet.
+constexpr const char* kCanvasScene = R"({"objects": [
+  {"id": "cam", "tag": "MainCamera", "position": [0, 1.5, 0], "components": [{"type": "Camera", "fieldOfView": 60}]},
+  {"id": "player", "components": [{"type": "CharacterHealth"}, {"type": "CharacterActor", "side": 0}]},
+  {"id": "hud", "components": [{"type": "Canvas", "referenceWidth": 1920, "referenceHeight": 1080,
+    "matchWidthOrHeight": 0.5}], "children": [
+    {"id": "overlay", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+      "pivot": [0, 0], "size": [0, 0]}, {"type": "EnemyDisplayManager", "HealthPrototype": "Bar",
+      "ArrowPrototype": "Arrow", "Player": "player", "Offset": [0.01, 0.02], "HeadHeight": 2}]}]}
+]})";
+
+class CanvasOverlay : public Overlay {
+ protected:
+  void SetUp() override {
+    w.content().AddTemplate("Bar", "templates/Bar.json", nlohmann::json::parse(R"({"object": {"name": "Bar",
+      "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "size": [120, 16]},
+                     {"type": "HealthBar"}]}})"));
+    w.content().AddTemplate("Arrow", "templates/Arrow.json", nlohmann::json::parse(R"({"object": {"name": "Arrow",
+      "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "size": [48, 64]}]}})"));
+    w.content().AddTemplate("Enemy", "templates/Enemy.json", nlohmann::json::parse(R"({"object": {"tag": "Enemy",
+      "components": [{"type": "CharacterHealth"}, {"type": "CharacterActor", "side": 1}]}})"));
+    w.Load(kCanvasScene);
+    overlay = w.Get<EnemyDisplayManager>("overlay");
+  }
+  void TearDown() override { platform::Screen::SetSize(1920, 1080); }
+};
+
+TEST_F(CanvasOverlay, ABarIsCentredOverTheHeadAtEveryScreenSize) {
+  struct Case {
+    int width, height;
+    platform::Vec3 enemy;
+  };
+  const Case cases[] = {{1920, 1080, {0, 0, 10}}, {1280, 720, {3, 0, 20}}, {2400, 1080, {-4, 0, 12}},
+                        {1024, 768, {2, 0, 30}}, {640, 360, {-1, 0, 8}}};
+  for (const Case& c : cases) {
+    platform::Screen::SetSize(c.width, c.height);
+    platform::GameObject* e = Enemy(c.enemy);
+    w.Frames(1);
+    platform::GameObject* bar = BarOf(e);
+    ASSERT_NE(bar, nullptr) << c.width << "x" << c.height;
+    const auto wf = static_cast<float>(c.width);
+    const auto hf = static_cast<float>(c.height);
+    const platform::Vec3 v = platform::Camera::main()->WorldToViewportPoint(c.enemy + platform::Vec3{0, 2, 0});
+    const platform::Vec2 centre = bar->GetComponent<platform::RectTransform>()->ScreenRectOn(wf, hf).Center();
+    EXPECT_NEAR(centre.x, v.x * wf + 0.01f * hf, 0.05f) << c.width << "x" << c.height;
+    EXPECT_NEAR(centre.y, v.y * hf + 0.02f * hf, 0.05f) << c.width << "x" << c.height;
+    platform::Destroy(e);
+    w.Frames(1);
+  }
+}
+
+TEST_F(CanvasOverlay, AnArrowSitsAtItsScreenPointOnASmallScreen) {
+  platform::Screen::SetSize(1280, 720);
+  Enemy({0, 0, -10});  // behind the camera: mirrored to the middle, then the bottom edge
+  w.Frames(1);
+  platform::GameObject* arrow = OnlyArrow();
+  ASSERT_NE(arrow, nullptr);
+  const platform::Vec3 v = platform::Camera::main()->WorldToViewportPoint({0, 0, -10});
+  const platform::Vec2 centre = arrow->GetComponent<platform::RectTransform>()->ScreenRectOn(1280, 720).Center();
+  EXPECT_NEAR(centre.x, std::clamp(1.0f - v.x, 0.05f, 0.95f) * 1280.0f, 0.05f);
+  EXPECT_NEAR(centre.y, std::clamp(1.0f - v.y, 0.05f, 0.95f) * 720.0f, 0.05f);
 }
 
 struct AngleCase {
