@@ -2,7 +2,7 @@
 // weapon (lock-on searching every frame and drawing its markers), the enemy overlay (a bar or an arrow
 // per enemy), the level clock and the camera. The scene is the game's own scene 4; the extra enemies are
 // copies of the game's enemy template spread over a grid in front of the player, out of the player's
-// reach so that nobody dies during the measurement.
+// reach so that nobody dies during the measurement, and the level's time limit is moved out of reach.
 //
 // Global operator new is replaced to count heap allocations in steady frames (expected 0). Each run
 // reports the time per frame, the cost per enemy and the allocations per steady frame.
@@ -17,13 +17,16 @@
 #include <vector>
 
 #include "game/GameTypes.h"
+#include "game/play/UIController.h"
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/kits/EnemyAI.h"
+#include "platform/kits/TouchControls.h"
 #include "platform/log/Log.h"
+#include "platform/presentation/Gui.h"
 #include "platform/store/MemoryProgressStore.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -70,6 +73,12 @@ void CombatFrame(benchmark::State& state) {
     platform::World world(registry);
     world.MakeCurrent();
     world.SetContent(content.get());
+    // As the game session does at the start of every frame: fresh touch state and an empty GUI list, so
+    // that the lock markers and labels drawn each frame do not pile up (and regrow the list) over a run.
+    world.AddFrameHook([](double) {
+      platform::TouchControls::BeginFrame();
+      platform::GUI::BeginFrame();
+    });
     world.LoadSceneNow(4);
     world.Frame(kFrame);
     // The level's own enemies stay; the rest stand on a grid 40 m and more ahead, half of them beside
@@ -83,6 +92,9 @@ void CombatFrame(benchmark::State& state) {
     std::vector<platform::Component*> ais;
     world.FindObjectsOfType(platform::TypeOf<platform::EnemyAI>(), ais);
     for (platform::Component* c : ais) static_cast<platform::EnemyAI*>(c)->noticeRange = 0.0f;
+    // The level clock keeps counting and printing, but a long run must not reach the level's time limit:
+    // the failure it triggers (panel, analytics, ads) is the end of the level, not a steady frame.
+    if (game::UIController* ui = game::UIController::instance.Get()) ui->minMax = 100000.0f;
     for (int i = 0; i < 300; ++i) world.Frame(kFrame);  // warm-up: camera settled, markers made, lists grown
 
     std::size_t worst = 0;
@@ -93,8 +105,10 @@ void CombatFrame(benchmark::State& state) {
       gCounting.store(false);
       worst = std::max(worst, gAllocations.load());
     }
-    state.counters["enemies"] = static_cast<double>(world.CountWithTag("Enemy"));
-    state.counters["per_enemy"] = benchmark::Counter(static_cast<double>(state.iterations()) * enemies,
+    // Level 10 brings 13 enemies of its own, so the smallest run has more than it asked for.
+    const auto present = static_cast<double>(world.CountWithTag("Enemy"));
+    state.counters["enemies"] = present;
+    state.counters["per_enemy"] = benchmark::Counter(static_cast<double>(state.iterations()) * present,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(worst);
   }

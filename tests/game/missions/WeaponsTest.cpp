@@ -1,11 +1,14 @@
-// The weapon launcher's magazine, fire rate and muzzle points, the slow Bullet, the Spawner's
+// The weapon launcher's magazine, fire rate and muzzle points, its aim past its own shots, lock-on by
+// range and cone, the slow Bullet, the Spawner's
 // population bound, the player's starting weapon and weapon cycling, and the weapon pick-up.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "MissionTestScene.h"
+#include "game/goals/PhysicsGameWorld.h"
 #include "game/missions/Bullet.h"
 #include "game/missions/Spawner.h"
 #include "game/missions/WeaponLauncher1.h"
@@ -22,17 +25,19 @@ using testing_support::GameTestWorld;
 
 class Launcher : public ::testing::Test {
  protected:
-  void Make(const std::string& settings) {
+  /// The gun at the origin looking along +z with `settings` added to its launcher and `others`
+  /// (a comma-led list of objects) beside it.
+  void Make(const std::string& settings, const std::string& others = "") {
     w.content().AddTemplate("Shot", "templates/Shot.json",
                             nlohmann::json::parse(R"({"object": {"name": "Shot", "tag": "Shot"}})"));
     w.content().AddTemplate("Flash", "templates/Flash.json",
                             nlohmann::json::parse(R"({"object": {"name": "Flash"}})"));
     w.Load(R"({"objects": [{"id": "gun", "components": [{"type": "WeaponLauncher1", "Missile": "Shot",
       "OnActive": true)" + settings + R"(}], "children": [{"id": "m0", "position": [1, 0, 0]},
-      {"id": "m1", "position": [-1, 0, 0]}]}]})");
+      {"id": "m1", "position": [-1, 0, 0]}]})" + others + "]}");
     gun = w.Get<WeaponLauncher1>("gun");
   }
-  GameTestWorld w;
+  testing_support::PhysicsGameWorld w;  // the aim ray needs colliders in a physics world
   WeaponLauncher1* gun = nullptr;
 };
 
@@ -84,6 +89,100 @@ TEST_F(Launcher, TwoMuzzlePointsAlternateAndTheFlashHangsOnTheNextPoint) {
   EXPECT_NEAR(shots[1]->transform().Position().x, -1.0f, 1e-4f);
   EXPECT_EQ(gun->currentOuter, 0);
 }
+
+// A wall 20 m ahead and, switched on after the first aim, a box 5 m ahead with the given tag.
+struct AimCase {
+  const char* nearTag;
+  float aimZ;  // where the aim point ends up
+};
+class AimRay : public Launcher, public ::testing::WithParamInterface<AimCase> {};
+TEST_P(AimRay, LooksPastTheLaunchersOwnShotsOnly) {
+  const AimCase c = GetParam();
+  Make(R"(, "MaxAimRange": 100)",
+       R"(, {"id": "wall", "position": [0, 0, 20], "components": [{"type": "BoxCollider", "size": [4, 4, 1]}]},
+       {"id": "near", "tag": ")" + std::string(c.nearTag) + R"(", "active": false, "position": [0, 0, 5],
+        "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]})");
+  w.Frames(2);
+  ASSERT_NEAR(gun->AimPoint.z, 19.5f, 1e-3f);
+  ASSERT_EQ(gun->AimObject.Get(), w.Find("wall"));
+  w.Find("near")->SetActive(true);
+  w.Frames(2);
+  EXPECT_NEAR(gun->AimPoint.z, c.aimZ, 1e-3f);
+  EXPECT_EQ(gun->AimObject.Get(), w.Find(c.aimZ > 10.0f ? "wall" : "near"));
+}
+INSTANTIATE_TEST_SUITE_P(Table, AimRay,
+                         ::testing::Values(AimCase{"Shot", 19.5f},     // the Missile template's tag
+                                           AimCase{"Untagged", 4.5f},  // anything else takes the aim
+                                           AimCase{"Enemy", 4.5f}));
+
+// A point `range` metres from the gun, `degrees` off its forward axis (+z) to the right.
+platform::Vec3 Off(float range, float degrees) {
+  const float a = degrees * 3.14159265f / 180.0f;
+  return {range * std::sin(a), 0.0f, range * std::cos(a)};
+}
+
+// A lockable enemy without a collider, so that the lock comes from the cone search, not the aim ray.
+class LockOn : public Launcher {
+ protected:
+  void Place(platform::Vec3 p) {
+    Make(R"(, "Seeker": true)", R"(, {"id": "e", "tag": "Enemy", "position": [)" + std::to_string(p.x) + ", " +
+                                    std::to_string(p.y) + ", " + std::to_string(p.z) + "]}");
+    enemy = w.Find("e");
+  }
+  platform::GameObject* enemy = nullptr;
+};
+
+struct TakeCase {
+  const char* where;
+  float range, degrees;
+  bool locks;
+};
+class LockTaking : public LockOn, public ::testing::WithParamInterface<TakeCase> {};
+TEST_P(LockTaking, OnlyInsideRangeAndConeAndOnlyAfterTheDelay) {
+  const TakeCase c = GetParam();
+  Place(Off(c.range, c.degrees));
+  w.Seconds(1.9);
+  EXPECT_EQ(gun->target.Get(), nullptr);
+  w.Seconds(0.2);
+  EXPECT_EQ(gun->target.Get(), c.locks ? enemy : nullptr);
+}
+INSTANTIATE_TEST_SUITE_P(Table, LockTaking,
+                         ::testing::Values(TakeCase{"inside", 150.0f, 30.0f, true},
+                                           TakeCase{"beyond_DistanceLock", 210.0f, 0.0f, false},
+                                           TakeCase{"outside_the_cone", 150.0f, 40.0f, false}),
+                         [](const auto& info) { return std::string(info.param.where); });
+
+struct ReleaseCase {
+  const char* where;
+  float range, degrees;
+  bool staysLocked;
+};
+class LockRelease : public LockOn, public ::testing::WithParamInterface<ReleaseCase> {};
+TEST_P(LockRelease, LeavingRangeOrConeReleasesAndRestartsTheDelay) {
+  const ReleaseCase c = GetParam();
+  Place(Off(150.0f, 30.0f));
+  w.Seconds(2.1);
+  ASSERT_EQ(gun->target.Get(), enemy);
+  enemy->transform().SetPosition(Off(c.range, c.degrees));
+  w.Frames(1);
+  if (c.staysLocked) {
+    EXPECT_EQ(gun->target.Get(), enemy);
+    return;
+  }
+  EXPECT_EQ(gun->target.Get(), nullptr);
+  EXPECT_NEAR(gun->timetolockcount, platform::Time::time(), 1e-4);
+  // Back in place the lock waits for a whole new delay.
+  enemy->transform().SetPosition(Off(150.0f, 30.0f));
+  w.Seconds(1.9);
+  EXPECT_EQ(gun->target.Get(), nullptr);
+  w.Seconds(0.2);
+  EXPECT_EQ(gun->target.Get(), enemy);
+}
+INSTANTIATE_TEST_SUITE_P(Table, LockRelease,
+                         ::testing::Values(ReleaseCase{"nearer_and_in_the_cone", 100.0f, 20.0f, true},
+                                           ReleaseCase{"beyond_DistanceLock", 250.0f, 30.0f, false},
+                                           ReleaseCase{"outside_the_cone", 150.0f, 40.0f, false}),
+                         [](const auto& info) { return std::string(info.param.where); });
 
 TEST(BulletTest, MovesSlowlyAndGoesAfterTwoRealSecondsEvenWhenTimeStands) {
   GameTestWorld w;
@@ -161,7 +260,11 @@ TEST_P(StartingWeapon, ByModeAndLevel) {
   const StartCase c = GetParam();
   Make(c.mode, c.level, c.weapons);
   EXPECT_EQ(input->equippedWeapon, c.equipped);
-  for (int i = 0; i < c.weapons; ++i) EXPECT_EQ(w.Find("w" + std::to_string(i))->ActiveSelf(), i + 1 == c.equipped);
+  for (int i = 0; i < c.weapons; ++i) {
+    std::string name = "w";
+    name += std::to_string(i);  // GCC 12 at -O3 warns falsely about "w" + std::to_string(i) here
+    EXPECT_EQ(w.Find(name)->ActiveSelf(), i + 1 == c.equipped);
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Table, StartingWeapon,
                          ::testing::Values(StartCase{2, 3, 3, 1}, StartCase{2, 4, 3, 2}, StartCase{3, 7, 3, 3},
