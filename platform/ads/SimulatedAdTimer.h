@@ -23,4 +23,16 @@ struct SimulatedAdTimer {
   bool DueBy(double time, uint64_t pass) const { return armed && due <= time && heldPass != pass; }
 };
 
+// Sets the Update pass for the length of one Update, and clears it even if a handler throws.
+class PassScope {
+ public:
+  PassScope(uint64_t& pass, uint64_t value) : pass_(pass) { pass_ = value; }
+  ~PassScope() { pass_ = 0; }
+  PassScope(const PassScope&) = delete;
+  PassScope& operator=(const PassScope&) = delete;
+
+ private:
+  uint64_t& pass_;
+};
+
 }  // namespace platform::ads

@@ -21,18 +21,6 @@ struct Placement {
   SimulatedAdTimer fillTimer;
 };
 
-// Sets the Update pass for the length of one Update, and clears it even if a listener throws.
-class PassScope {
- public:
-  PassScope(uint64_t& pass, uint64_t value) : pass_(pass) { pass_ = value; }
-  ~PassScope() { pass_ = 0; }
-  PassScope(const PassScope&) = delete;
-  PassScope& operator=(const PassScope&) = delete;
-
- private:
-  uint64_t& pass_;
-};
-
 }  // namespace
 
 struct SimulatedFallbackAdNetwork::State {

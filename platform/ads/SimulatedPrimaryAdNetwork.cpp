@@ -51,18 +51,6 @@ class SimulatedUnit : public std::enable_shared_from_this<SimulatedUnit> {
   virtual void RaiseLeavingApplication() {}
 };
 
-// Sets the Update pass for the length of one Update, and clears it even if a handler throws.
-class PassScope {
- public:
-  PassScope(uint64_t& pass, uint64_t value) : pass_(pass) { pass_ = value; }
-  ~PassScope() { pass_ = 0; }
-  PassScope(const PassScope&) = delete;
-  PassScope& operator=(const PassScope&) = delete;
-
- private:
-  uint64_t& pass_;
-};
-
 }  // namespace
 
 struct SimulatedPrimaryAdNetwork::State {
