@@ -8,7 +8,8 @@ jobs=$(nproc)
 
 # Unity (jumbo) builds keep the two builds inside CI's time on a two-core machine.
 echo "== build and test (release)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DARMY_WERROR=ON -DCMAKE_UNITY_BUILD=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DARMY_WERROR=ON -DCMAKE_UNITY_BUILD=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
