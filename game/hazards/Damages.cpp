@@ -5,6 +5,7 @@
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/kits/CharacterHealth.h"
 #include "platform/kits/Health.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -38,8 +39,11 @@ bool CarriesAnyTag(const GameObject& o, const std::vector<std::string>& tags) {
   return std::any_of(tags.begin(), tags.end(), [&o](const std::string& t) { return o.CompareTag(t); });
 }
 
+// The weapon kit's health, or a character's own (the cover-shooter kit keeps a soldier's hit points
+// in one place).
 void Hurt(GameObject& o, int amount) {
   if (auto* health = o.GetComponent<platform::Health>()) health->ApplyDamage(amount);
+  else if (auto* character = o.GetComponent<platform::CharacterHealth>()) character->ApplyDamage(amount);
 }
 }  // namespace
 

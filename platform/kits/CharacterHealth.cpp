@@ -6,7 +6,6 @@
 #include "platform/core/Collision.h"
 #include "platform/core/World.h"
 #include "platform/kits/CharacterActor.h"
-#include "platform/kits/DamageBase.h"
 
 namespace platform {
 
@@ -29,19 +28,6 @@ void CharacterHealth::SetHealth(float value) {
   if (dead_ || !std::isfinite(value)) return;
   health = std::clamp(value, 0.0f, maxHealth);
   if (health <= 0.0f) Die();
-}
-
-void CharacterHealth::OnCollisionEnter(const Collision& collision) {
-  const GameObject* other = collision.gameObject;
-  if (other == nullptr || dead_) return;
-  const DamageBase* damage = other->GetComponent<DamageBase>();
-  if (damage == nullptr) return;
-  // A shooter's own shots leave it (and whatever it carries) unharmed.
-  if (const GameObject* owner = damage->Owner.Get()) {
-    for (const GameObject* o = &gameObject(); o != nullptr; o = o->transform().Parent())
-      if (o == owner) return;
-  }
-  ApplyDamage(damage->Damage);
 }
 
 void CharacterHealth::Die() {

@@ -3,14 +3,11 @@
 
 namespace platform {
 
-struct Collision;
-
 /// Hit points of a cover-shooter character. The character dies once, the first time its health
 /// reaches 0: the kit stops the character and takes it out of the living registry, then calls the
-/// death hook that the game installs at start-up. A weapon kit projectile (anything carrying a
-/// DamageBase) that runs into the character's colliders takes its `Damage` from this health, unless
-/// the character is the projectile's owner or belongs to it; these points are the only hit points a
-/// character has.
+/// death hook that the game installs at start-up. Projectiles and blasts take their damage from this
+/// health (a shooter's own shots do not touch it: they ignore its collider); these points are the only
+/// hit points a character has.
 class CharacterHealth : public Component {
  public:
   float health = 100.0f;     // current hit points, 0..maxHealth
@@ -31,7 +28,6 @@ class CharacterHealth : public Component {
   void SetHealth(float value);
   bool IsDead() const { return dead_; }
   /// A contact with a damaging object: takes its damage once per contact (see the class comment).
-  void OnCollisionEnter(const Collision& collision);
   /// health / maxHealth, 0..1.
   float Fraction() const;
 

@@ -8,6 +8,7 @@
 
 #include "game/goals/PhysicsGameWorld.h"
 #include "game/hazards/Damages.h"
+#include "platform/kits/CharacterHealth.h"
 #include "platform/kits/Health.h"
 
 namespace {
@@ -44,6 +45,30 @@ TEST_P(Impact, HurtsWhatItHitsUnlessItIsOfItsOwnTagOrAParticle) {
   EXPECT_EQ(Hp(w, "target"), GetParam().targetHp);
   EXPECT_EQ(w.Find("projectile")->ActiveSelf(), !GetParam().spent);
   EXPECT_EQ(Hp(w, "near"), 100) << "direct damage reaches nothing else";
+}
+
+TEST(Damages, CharactersTakeHitsAndBlastsInTheirOwnHealth) {
+  struct Case {
+    const char* projectile;
+    float targetHealth;  // the soldier hit
+    float nearHealth;    // a soldier 10 m away
+  } cases[] = {
+      {R"("Damage": 30)", 70.0f, 100.0f},                                   // a direct hit
+      {R"("Damage": 30, "Explosive": true, "CanDestroy": true)", 70.0f, 70.0f},  // no direct damage, the blast
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.projectile);
+    PhysicsGameWorld w;
+    w.Load(std::string(R"({"objects": [
+      {"id": "target", "tag": "Enemy", "components": [{"type": "CapsuleCollider"}, {"type": "CharacterHealth"}]},
+      {"id": "projectile", "tag": "Projectile", "position": [0, 2.5, 0], "components": [
+        {"type": "SphereCollider", "radius": 0.1}, {"type": "Rigidbody"}, {"type": "Damages", )") + c.projectile + R"(}]},
+      {"id": "near", "tag": "Enemy", "position": [10, 0, 0], "components": [{"type": "CapsuleCollider"}, {"type": "CharacterHealth"}]}
+    ]})");
+    w.Seconds(1.5);
+    EXPECT_FLOAT_EQ(w.Get<platform::CharacterHealth>("target")->health, c.targetHealth);
+    EXPECT_FLOAT_EQ(w.Get<platform::CharacterHealth>("near")->health, c.nearHealth);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, Impact,
