@@ -13,7 +13,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/kits/TouchControls.h"
-#include "platform/presentation/Gui.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/store/MemoryProgressStore.h"
@@ -87,7 +86,6 @@ bool GameSession::Start(std::vector<std::string>& errors) {
   platform::Screen::SetSize(options_.screenWidth, options_.screenHeight);
   world_->AddFrameHook([this](double real) {
     platform::TouchControls::BeginFrame();
-    platform::GUI::BeginFrame();
     primary_->Update(real);
     fallback_->Update(real);
     audio_->Update(real);

@@ -26,7 +26,6 @@
 #include "platform/kits/EnemyAI.h"
 #include "platform/kits/TouchControls.h"
 #include "platform/log/Log.h"
-#include "platform/presentation/Gui.h"
 #include "platform/store/MemoryProgressStore.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -73,12 +72,8 @@ void CombatFrame(benchmark::State& state) {
     platform::World world(registry);
     world.MakeCurrent();
     world.SetContent(content.get());
-    // As the game session does at the start of every frame: fresh touch state and an empty GUI list, so
-    // that the lock markers and labels drawn each frame do not pile up (and regrow the list) over a run.
-    world.AddFrameHook([](double) {
-      platform::TouchControls::BeginFrame();
-      platform::GUI::BeginFrame();
-    });
+    // As the game session does at the start of every frame: fresh touch state.
+    world.AddFrameHook([](double) { platform::TouchControls::BeginFrame(); });
     world.LoadSceneNow(4);
     world.Frame(kFrame);
     // The level's own enemies stay; the rest stand on a grid 40 m and more ahead, half of them beside

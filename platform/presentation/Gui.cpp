@@ -3,15 +3,32 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/World.h"
+
 namespace platform {
 
 namespace {
-std::vector<GuiCommand>& List() {
+// The frame the kept commands belong to: a new frame starts an empty list, so nothing that drives the
+// world has to remember to clear it, and a frame without GUI calls draws nothing old.
+std::uint64_t gFrame = 0;
+
+std::vector<GuiCommand>& Raw() {
   static std::vector<GuiCommand> commands = [] {
     std::vector<GuiCommand> v;
     v.reserve(64);
     return v;
   }();
+  return commands;
+}
+
+std::vector<GuiCommand>& List() {
+  std::vector<GuiCommand>& commands = Raw();
+  const World* world = World::Current();
+  const std::uint64_t frame = world != nullptr ? world->time().frameCount : 0;
+  if (frame != gFrame) {
+    commands.clear();
+    gFrame = frame;
+  }
   return commands;
 }
 }  // namespace

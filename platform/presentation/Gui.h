@@ -43,9 +43,9 @@ class GUI {
  public:
   static void Label(GuiRect rect, std::string_view text, const GUIStyle& style);
   static void DrawTexture(GuiRect rect, const TextureRef& texture);
-  /// This frame's commands, in call order.
+  /// This frame's commands, in call order (a new frame of the current world starts an empty list).
   static const std::vector<GuiCommand>& Commands();
-  /// Starts a new frame's command list (the engine calls it before the GUI passes).
+  /// Empties this frame's list (tests that call OnGUI by hand).
   static void BeginFrame();
 };
 
