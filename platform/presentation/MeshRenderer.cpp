@@ -3,7 +3,7 @@
 namespace platform {
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
-  t.Field<&MeshRenderer::mesh>("mesh").Field<&MeshRenderer::color>("color");
+  t.Field<&MeshRenderer::mesh>("mesh").Field<&MeshRenderer::color>("color").Field<&MeshRenderer::material>("material");
 }
 
 }  // namespace platform
