@@ -13,13 +13,43 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/presentation/Effects.h"
 #include "platform/presentation/SceneRenderer.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiHitTest.h"
 
 namespace app {
+
+GraphicsQualityChooser::GraphicsQualityChooser(bool fixedClock) : fixedClock_(fixedClock) {}
+
+void GraphicsQualityChooser::Frame(platform::Renderer& renderer) {
+  const auto now = std::chrono::steady_clock::now();
+  // The stored choice is read again now and then, so a change in the settings panel takes effect.
+  if (frames_ % 30 == 0) {
+    stored_ = platform::PlayerPrefs::GetInt(kGraphicsQualityKey);
+    if (stored_ != 1 && stored_ != 2) stored_ = 0;
+  }
+  ++frames_;
+  platform::GraphicsQuality wanted = platform::GraphicsQuality::High;
+  if (stored_ == 1) wanted = platform::GraphicsQuality::Low;
+  else if (stored_ == 0 && !fixedClock_) {
+    // Automatic: high unless the first frames of play come slower than 30 a second on it; then low
+    // for the rest of the run.
+    if (frames_ > kSkipFrames && frames_ <= kSkipFrames + kMeasuredFrames && measured_ >= 0.0) {
+      measured_ += std::chrono::duration<double>(now - last_).count();
+      if (frames_ == kSkipFrames + kMeasuredFrames) {
+        automaticLow_ = measured_ / kMeasuredFrames > 1.0 / 30.0;
+        platform::Log::Info(std::string("graphics quality chosen from the first frames: ") + (automaticLow_ ? "low" : "high"));
+      }
+    }
+    if (automaticLow_) wanted = platform::GraphicsQuality::Low;
+  }
+  last_ = now;
+  if (renderer.Quality() != wanted) renderer.SetQuality(wanted);
+}
 
 int RunWindowed(const GameOptions& options) {
   // Without a display, screenshots still work through the offscreen (EGL) video driver.
@@ -57,8 +87,14 @@ int RunWindowed(const GameOptions& options) {
   }
   platform::SceneRenderer sceneRenderer(*renderer);
   AdOverlay ads(session.primaryAds(), session.fallbackAds());
+  platform::Effects::Install(&renderer->Particles());
+  struct EffectsOff {
+    ~EffectsOff() { platform::Effects::Install(nullptr); }
+  } effectsOff;
+  GraphicsQualityChooser quality(!options.screenshot.empty());
 
   auto draw = [&]() {
+    quality.Frame(*renderer);
     renderer->BeginFrame(window->Width(), window->Height(), platform::SceneRenderer::ClearColor());
     sceneRenderer.Draw(session.world(), window->Width(), window->Height());
     ads.Draw(*renderer, window->Width(), window->Height());

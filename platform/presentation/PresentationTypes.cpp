@@ -1,6 +1,7 @@
 #include "platform/presentation/PresentationTypes.h"
 
 #include "platform/presentation/Camera.h"
+#include "platform/presentation/Effects.h"
 #include "platform/presentation/MeshRenderer.h"
 
 namespace platform {
@@ -8,6 +9,7 @@ namespace platform {
 void RegisterPresentationTypes(TypeRegistry& registry) {
   registry.Register<Camera>("Camera");
   registry.Register<MeshRenderer>("MeshRenderer");
+  registry.Register<ParticleEffect>("ParticleEffect");
 }
 
 }  // namespace platform

@@ -6,6 +6,11 @@
 
 #include "platform/core/World.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/log/Log.h"
+#include "platform/presentation/Effects.h"
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include "platform/presentation/Camera.h"
 #include "platform/presentation/Gui.h"
 #include "platform/presentation/MeshRenderer.h"
@@ -51,9 +56,56 @@ glm::vec4 SceneRenderer::ClearColor() {
 }
 
 void SceneRenderer::Draw(World& world, int widthPx, int heightPx) {
+  Effects::Advance(Time::deltaTime(), Time::unscaledDeltaTime());
   DrawMeshes(world);
+  DrawFeedback(widthPx, heightPx);
   DrawCanvases(world, widthPx, heightPx);
   DrawGui(widthPx, heightPx);
+  Dissolve(world);
+}
+
+void SceneRenderer::Dissolve(World& world) {
+  // The last picture of a scene is kept when its change is due at the end of the frame; the new
+  // scene then shows through it as it fades, so no blank frame is ever seen. Loads are not held up.
+  const int serial = world.ActiveSceneSerial();
+  if (serial != lastSerial_ && lastSerial_ >= 0 && pictureKept_) fadeLeft_ = kFadeSeconds;
+  lastSerial_ = serial;
+  if (fadeLeft_ > 0.0f) fadeLeft_ = std::max(0.0f, fadeLeft_ - std::min(Time::unscaledDeltaTime(), 0.05f));
+  const float t = fadeLeft_ / kFadeSeconds;
+  renderer_.SetFade(t * t * (3.0f - 2.0f * t));
+  pictureKept_ = world.SceneLoadPending();
+  if (pictureKept_) renderer_.KeepPictureForFade();
+}
+
+void SceneRenderer::DrawFeedback(int widthPx, int heightPx) {
+  if (!Effects::Active() || Camera::main() == nullptr) return;
+  const Effects::Feedback& f = Effects::State();
+  const float w = static_cast<float>(widthPx), h = static_cast<float>(heightPx);
+  const float unit = std::min(w, h);
+  if (f.hurt > 0.0f) renderer_.DrawRect(0, 0, w, h, {1, 1, 1, std::min(1.0f, f.hurt)}, renderer_.LoadTexture("vignette"));
+  if (f.hurtMarker > 0.0f) {
+    // A red pip on a ring round the screen centre, towards where the hurt came from.
+    const Camera* cam = Camera::main();
+    const Vec3 fwd = cam->transform().Forward();
+    const float yaw = glm::degrees(std::atan2(fwd.x, fwd.z));
+    const float rel = glm::radians(f.hurtYaw - yaw);
+    const float radius = unit * 0.22f, size = unit * 0.09f;
+    const float x = w * 0.5f + std::sin(rel) * radius, y = h * 0.5f + std::cos(rel) * radius;
+    renderer_.DrawRect(x - size * 0.5f, y - size * 0.5f, size, size, {1, 1, 1, std::min(1.0f, f.hurtMarker)},
+                       renderer_.LoadTexture("hurtdir"));
+  }
+  if (f.hitMarker > 0.0f) {
+    const float size = unit * 0.06f;
+    const glm::vec4 tint = f.kill > 0.0f ? glm::vec4(1.0f, 0.25f, 0.2f, 1.0f) : glm::vec4(1.0f);
+    renderer_.DrawRect(w * 0.5f - size * 0.5f, h * 0.5f - size * 0.5f, size, size, tint * std::min(1.0f, f.hitMarker * 5.0f),
+                       renderer_.LoadTexture("hitmarker"));
+  }
+  if (f.kill > 0.0f) {
+    const float a = std::min(1.0f, f.kill * 3.0f);
+    const float size = unit * 0.045f;
+    renderer_.DrawText("ELIMINATED", 0, h * 0.5f - unit * 0.16f, w, size * 1.4f, size, {0.0f, 0.0f, 0.0f, a * 0.6f}, TextAlign::MiddleCenter);
+    renderer_.DrawText("ELIMINATED", 0, h * 0.5f - unit * 0.16f + 2.0f, w, size * 1.4f, size, {1.0f, 0.85f, 0.3f, a}, TextAlign::MiddleCenter);
+  }
 }
 
 void SceneRenderer::DrawMeshes(World& world) {
@@ -64,6 +116,24 @@ void SceneRenderer::DrawMeshes(World& world) {
   const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
   Camera3D view;
   view.view = flip * cam->ViewMatrix() * flip;
+  const Effects::Feedback& fb = Effects::State();
+  glm::mat4 kick(1.0f);  // the first-person gun's recoil and sway, in camera space
+  if (Effects::Active()) {
+    if (fb.shake > 0.0f) {
+      // Shake turns the view a little, which reads as a jolt without moving the game's camera.
+      const float s = fb.shake * fb.shake, t = fb.time;
+      const glm::vec3 angles = glm::vec3(std::sin(t * 41.0f) * 1.3f, std::sin(t * 37.0f + 1.7f) * 1.3f,
+                                         std::sin(t * 29.0f + 0.6f) * 0.8f) * s;
+      view.view = glm::mat4_cast(glm::quat(glm::radians(angles))) * view.view;
+    }
+    const float r = fb.recoil;
+    const float swayX = std::sin(fb.time * 1.3f) * 0.004f, swayY = std::sin(fb.time * 2.6f) * 0.003f;
+    kick = glm::translate(glm::mat4(1.0f), glm::vec3(swayX, swayY - r * 0.01f, r * 0.07f)) *
+           glm::rotate(glm::mat4(1.0f), glm::radians(r * 5.0f), glm::vec3(1, 0, 0));
+  }
+  const glm::mat4 cameraWorld = flip * cam->transform().LocalToWorld() * flip;
+  const glm::mat4 gunKick = cameraWorld * kick * glm::inverse(cameraWorld);
+  const GameObject* camObject = &cam->gameObject();
   const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
   view.projection = glm::perspectiveRH_NO(glm::radians(cam->fieldOfView), aspect, cam->nearClipPlane, cam->farClipPlane);
   view.position = glm::vec3(flip * glm::vec4(cam->transform().Position(), 1.0f));
@@ -72,7 +142,18 @@ void SceneRenderer::DrawMeshes(World& world) {
   world.FindObjectsOfType(TypeOf<MeshRenderer>(), found_);
   for (Component* c : found_) {
     auto* mr = static_cast<MeshRenderer*>(c);
-    renderer_.DrawMesh(MeshKindFromName(mr->mesh), flip * mr->transform().LocalToWorld(), mr->color);
+    const int material = MaterialIndex(mr->material.data(), mr->material.size());
+    if (material < 0 && !mr->material.empty() &&
+        std::find(unknownMaterials_.begin(), unknownMaterials_.end(), mr->material) == unknownMaterials_.end()) {
+      unknownMaterials_.push_back(mr->material);
+      Log::Warning("MeshRenderer on '" + mr->gameObject().Name() + "': unknown material '" + mr->material + "', drawn in its plain colour");
+    }
+    glm::mat4 model = flip * mr->transform().LocalToWorld();
+    // What the camera carries (the first-person gun) kicks and sways with it.
+    bool carried = false;
+    for (const GameObject* p = mr->transform().Parent(); p != nullptr && !carried; p = p->transform().Parent()) carried = p == camObject;
+    if (carried) model = gunKick * model;
+    renderer_.DrawMesh(MeshKindFromName(mr->mesh), model, mr->color, material);
   }
 }
 

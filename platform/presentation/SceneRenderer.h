@@ -22,11 +22,15 @@ class SceneRenderer {
   void Draw(World& world, int widthPx, int heightPx);
   /// The clear colour for this frame (the main camera's background, or the menus' olive).
   static glm::vec4 ClearColor();
+  /// Seconds a scene change takes to dissolve from the old picture into the new one.
+  static constexpr float kFadeSeconds = 0.45f;
 
  private:
   void DrawMeshes(World& world);
   void DrawCanvases(World& world, int widthPx, int heightPx);
   void DrawGui(int widthPx, int heightPx);
+  void DrawFeedback(int widthPx, int heightPx);
+  void Dissolve(World& world);
 
   /// The label's text broken into lines that fit `width` pixels (kept until the text or size changes).
   const std::string& Wrapped(const Text& text, float sizePx, float width);
@@ -41,6 +45,10 @@ class SceneRenderer {
   std::unordered_map<const Text*, WrapEntry> wrapped_;
   std::vector<Component*> found_;      // reused each frame
   std::vector<GameObject*> roots_;
+  std::vector<std::string> unknownMaterials_;  // named once in the log
+  int lastSerial_ = -1;
+  float fadeLeft_ = 0.0f;
+  bool pictureKept_ = false;
 };
 
 /// Maps an alignment name ("MiddleCenter") to the renderer's alignment; MiddleCenter for others.

@@ -15,7 +15,9 @@ namespace platform {
 namespace {
 
 constexpr GLuint kInstanceFirstAttribute = 2;
-constexpr GLsizei kInstanceStride = static_cast<GLsizei>(sizeof(float) * (16 + 9 + 4));
+constexpr GLsizei kInstanceStride = static_cast<GLsizei>(sizeof(float) * (16 + 9 + 4 + 1));
+constexpr GLuint kInstanceAttributes = 8;
+constexpr GLuint kMaterialAttribute = 12;
 
 const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -34,6 +36,7 @@ MeshPass::~MeshPass() {
 bool MeshPass::Init(std::string* error) {
   if (!meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
   if (!skyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   glGenBuffers(1, &instanceBuffer);
   glGenVertexArrays(1, &skyVao);
 
@@ -51,15 +54,21 @@ bool MeshPass::Init(std::string* error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), ByteOffset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), ByteOffset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), ByteOffset(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(11);
+    glVertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), ByteOffset(offsetof(MeshVertex, uvUnit)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<GLsizei>(mesh.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (GLuint a = kInstanceFirstAttribute; a < kInstanceFirstAttribute + 8; ++a) {
+    for (GLuint a = kInstanceFirstAttribute; a < kInstanceFirstAttribute + kInstanceAttributes; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
+    glEnableVertexAttribArray(kMaterialAttribute);
+    glVertexAttribDivisor(kMaterialAttribute, 1);
     PointInstanceAttributes(0);
   }
   glBindVertexArray(0);
@@ -82,9 +91,10 @@ void MeshPass::PointInstanceAttributes(GLint first) const {
                           ByteOffset(base + (16 + column * 3) * sizeof(float)));
   }
   glVertexAttribPointer(a + 7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, ByteOffset(base + 25 * sizeof(float)));
+  glVertexAttribPointer(kMaterialAttribute, 1, GL_FLOAT, GL_FALSE, kInstanceStride, ByteOffset(base + 29 * sizeof(float)));
 }
 
-void MeshPass::Add(MeshKind kind, const glm::mat4& model, glm::vec4 color) {
+void MeshPass::Add(MeshKind kind, const glm::mat4& model, glm::vec4 color, int material) {
   const int k = static_cast<int>(kind);
   if (k < 0 || k >= kMeshKindCount || !(color.w > 0.0f)) return;
   const glm::mat3 m(model);
@@ -100,6 +110,7 @@ void MeshPass::Add(MeshKind kind, const glm::mat4& model, glm::vec4 color) {
   std::memcpy(instance.normal, glm::value_ptr(cofactor), sizeof(instance.normal));
   color = glm::clamp(color, glm::vec4(0.0f), glm::vec4(1.0f));
   std::memcpy(instance.color, glm::value_ptr(color), sizeof(instance.color));
+  instance.material = material >= 0 && material < kMaterialCount ? static_cast<float>(material + 1) : 0.0f;
   const int queue = k * 2 + (mirrored ? 1 : 0);
   if (color.w >= 1.0f) opaque[static_cast<std::size_t>(queue)].push_back(instance);
   else translucent.push_back({0.0f, queue, static_cast<int>(translucent.size()), instance});
@@ -112,7 +123,7 @@ void MeshPass::Clear() {
   queued = 0;
 }
 
-void MeshPass::Flush(const SceneLighting& scene) {
+void MeshPass::Flush(const SceneLighting& scene, ShadowMap* shadow) {
   if (queued == 0) return;
   stream.clear();
   batches.clear();
@@ -147,7 +158,22 @@ void MeshPass::Flush(const SceneLighting& scene) {
   glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, stream.data());
 
+  const bool shadowsOn = shadow != nullptr && scene.shadowTexture != 0 && shadow->Texture() == scene.shadowTexture;
+  if (shadowsOn) DrawShadows(scene, *shadow);
+
   meshProgram.Use();
+  glUniformMatrix4fv(meshProgram.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(scene.shadowMatrix));
+  glUniform1f(meshProgram.Uniform("uShadowOn"), shadowsOn ? 1.0f : 0.0f);
+  const float texel = scene.shadowSize > 0 ? 1.0f / static_cast<float>(scene.shadowSize) : 0.0f;
+  glUniform2f(meshProgram.Uniform("uShadowTexel"), texel, texel);
+  glUniform1fv(meshProgram.Uniform("uTileSize"), kMaterialCount, scene.tileSize);
+  glUniform1i(meshProgram.Uniform("uMaterials"), 0);
+  glUniform1i(meshProgram.Uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, scene.materialArray);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn ? scene.shadowTexture : 0);
+  glActiveTexture(GL_TEXTURE0);
   const glm::mat4 viewProjection = scene.camera.projection * scene.camera.view;
   glUniformMatrix4fv(meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(meshProgram.Uniform("uCameraPos"), 1, glm::value_ptr(eye));
@@ -188,10 +214,97 @@ void MeshPass::Flush(const SceneLighting& scene) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   Clear();
 }
 
-void MeshPass::DrawSky(const Camera3D& camera, glm::vec3 horizon, glm::vec3 zenith, glm::vec3 ground) {
+void MeshPass::DrawShadows(const SceneLighting& scene, ShadowMap& shadow) {
+  shadow.Begin();
+  shadowProgram.Use();
+  glUniformMatrix4fv(shadowProgram.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(scene.lightViewProjection));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // Both faces cast, so open shapes (planes, thin walls) still shadow; the slope bias keeps lit
+  // faces from shadowing themselves.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.6f, 2.0f);
+  for (const Batch& b : batches) {
+    if (b.blended || b.queue / 2 == static_cast<int>(MeshKind::Plane)) continue;  // the ground casts nothing on anything
+    const MeshBuffers& m = meshes[static_cast<std::size_t>(b.queue / 2)];
+    glBindVertexArray(m.vao);
+    PointInstanceAttributes(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  shadow.End();
+}
+
+ShadowMap::~ShadowMap() {
+  if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+  if (depth) glDeleteTextures(1, &depth);
+}
+
+bool ShadowMap::Ensure(int wanted) {
+  if (failed) return false;
+  if (wanted == size && framebuffer) return true;
+  if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+  if (depth) glDeleteTextures(1, &depth);
+  framebuffer = depth = 0;
+  size = 0;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenTextures(1, &depth);
+  glBindTexture(GL_TEXTURE_2D, depth);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, wanted, wanted, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (!complete) {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &depth);
+    framebuffer = depth = 0;
+    failed = true;
+    return false;
+  }
+  size = wanted;
+  return true;
+}
+
+void ShadowMap::Begin() {
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &savedFramebuffer);
+  glGetIntegerv(GL_VIEWPORT, savedViewport);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, size, size);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::End() {
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFramebuffer));
+  glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
+}
+
+void MeshPass::DrawSky(const Camera3D& camera, glm::vec3 horizon, glm::vec3 zenith, glm::vec3 ground, glm::vec3 toSun,
+                       glm::vec3 sunColor, float timeSeconds, GLuint clouds) {
   // The translation of the view does not change a ray's direction, but it costs precision far away.
   glm::mat4 view = camera.view;
   view[3] = glm::vec4(0, 0, 0, 1);
@@ -204,9 +317,18 @@ void MeshPass::DrawSky(const Camera3D& camera, glm::vec3 horizon, glm::vec3 zeni
   glUniform3fv(skyProgram.Uniform("uHorizon"), 1, glm::value_ptr(horizon));
   glUniform3fv(skyProgram.Uniform("uZenith"), 1, glm::value_ptr(zenith));
   glUniform3fv(skyProgram.Uniform("uGround"), 1, glm::value_ptr(ground));
+  const float sunLength = glm::length(toSun);
+  const glm::vec3 sun = sunLength > 1e-6f ? toSun / sunLength : glm::vec3(0, 1, 0);
+  glUniform3fv(skyProgram.Uniform("uSunDir"), 1, glm::value_ptr(sun));
+  glUniform3fv(skyProgram.Uniform("uSunColor"), 1, glm::value_ptr(sunColor));
+  glUniform1f(skyProgram.Uniform("uTime"), timeSeconds);
+  glUniform1i(skyProgram.Uniform("uClouds"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, clouds);
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glDepthMask(GL_TRUE);
 }
 

@@ -23,6 +23,42 @@ struct SceneLighting {
   glm::vec3 fogColor{0.7f, 0.85f, 1.0f};
   float fogStart = 60.0f;
   float fogEnd = 240.0f;
+  // The material textures (a 2D array, one layer per kMaterialNames entry; 0 = none loaded) and
+  // each material's tile size in metres (0: fit each face once).
+  GLuint materialArray = 0;
+  float tileSize[kMaterialCount] = {};
+  // The sun's shadow: a depth texture with compare mode on, sampled with sampler2DShadow, and the
+  // matrix from world space to its 0..1 texture coordinates and depth. Other passes (skinned
+  // models) sample the same map with the same matrix; shadowTexture is 0 when shadows are off.
+  GLuint shadowTexture = 0;
+  glm::mat4 lightViewProjection{1.0f};  // world to the sun's clip space (for drawing casters)
+  glm::mat4 shadowMatrix{1.0f};         // world to shadow-map texture space
+  int shadowSize = 0;
+};
+
+// The sun's shadow map: a square depth texture and the framebuffer that draws into it.
+class ShadowMap {
+ public:
+  ShadowMap() = default;
+  ~ShadowMap();
+  ShadowMap(const ShadowMap&) = delete;
+  ShadowMap& operator=(const ShadowMap&) = delete;
+  // (Re)allocates at size x size; false when the driver refuses (shadows then stay off).
+  bool Ensure(int size);
+  // Binds the map for drawing depth and clears it; End puts back the framebuffer and viewport that
+  // were bound before.
+  void Begin();
+  void End();
+  GLuint Texture() const { return depth; }
+  int Size() const { return size; }
+
+ private:
+  GLuint framebuffer = 0;
+  GLuint depth = 0;
+  int size = 0;
+  bool failed = false;
+  GLint savedFramebuffer = 0;
+  GLint savedViewport[4] = {0, 0, 1, 1};
 };
 
 // The renderer's 3D pass: queues primitive instances and draws them instanced, one draw per mesh kind
@@ -37,22 +73,26 @@ class MeshPass {
 
   // Builds the meshes and programs; false with a message when GL refuses.
   bool Init(std::string* error);
-  // Queues one instance; invisible colours and unknown kinds are dropped.
-  void Add(MeshKind kind, const glm::mat4& model, glm::vec4 color);
+  // Queues one instance; invisible colours and unknown kinds are dropped. `material` indexes
+  // kMaterialNames (-1: the plain colour).
+  void Add(MeshKind kind, const glm::mat4& model, glm::vec4 color, int material = -1);
   // True when nothing is queued.
   bool Empty() const { return queued == 0; }
-  // Draws and forgets everything queued, with depth testing, into the current viewport.
-  void Flush(const SceneLighting& scene);
+  // Draws and forgets everything queued, with depth testing, into the current viewport. With a
+  // shadow map given (and scene.shadowTexture set) the opaque meshes are first drawn into it.
+  void Flush(const SceneLighting& scene, ShadowMap* shadow = nullptr);
   // Drops everything queued without drawing.
   void Clear();
   // Fills the viewport with the sky gradient seen from `camera`.
-  void DrawSky(const Camera3D& camera, glm::vec3 horizon, glm::vec3 zenith, glm::vec3 ground);
+  void DrawSky(const Camera3D& camera, glm::vec3 horizon, glm::vec3 zenith, glm::vec3 ground, glm::vec3 toSun,
+               glm::vec3 sunColor, float timeSeconds, GLuint clouds);
 
  private:
   struct Instance {
     float model[16];
     float normal[9];
     float color[4];
+    float material;  // index + 1; 0 for the plain colour
   };
   struct Translucent {
     float distance;
@@ -75,6 +115,7 @@ class MeshPass {
   static constexpr int kQueues = kMeshKindCount * 2;
 
   void PointInstanceAttributes(GLint first) const;
+  void DrawShadows(const SceneLighting& scene, ShadowMap& shadow);
 
   std::array<MeshBuffers, kMeshKindCount> meshes{};
   std::array<std::vector<Instance>, kQueues> opaque;
@@ -86,6 +127,7 @@ class MeshPass {
   GLsizeiptr instanceCapacity = 0;
   ShaderProgram meshProgram;
   ShaderProgram skyProgram;
+  ShaderProgram shadowProgram;
   GLuint skyVao = 0;
 };
 

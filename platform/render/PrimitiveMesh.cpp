@@ -1,5 +1,6 @@
 #include "platform/render/PrimitiveMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -14,7 +15,7 @@ constexpr int kSphereRings = 18;
 constexpr int kCapRings = 8;  // per hemisphere of the capsule
 
 std::uint16_t AddVertex(PrimitiveMesh& mesh, glm::vec3 position, glm::vec3 normal) {
-  mesh.vertices.push_back({position, normal});
+  mesh.vertices.push_back({position, normal, {}, {}, {}});
   return static_cast<std::uint16_t>(mesh.vertices.size() - 1);
 }
 
@@ -48,6 +49,20 @@ void BuildBox(PrimitiveMesh& mesh) {
     const std::uint16_t c = AddVertex(mesh, centre + u * 0.5f + v * 0.5f, n);
     const std::uint16_t d = AddVertex(mesh, centre - u * 0.5f + v * 0.5f, n);
     AddQuad(mesh, a, b, c, d);
+    for (std::uint16_t i : {a, b, c, d}) {
+      MeshVertex& vx = mesh.vertices[i];
+      const glm::vec3 p = vx.position;
+      if (std::abs(n.y) > 0.5f) {
+        vx.uv = {p.x, p.z * n.y};
+        vx.uvAxes = {0.0f, 2.0f};
+      } else {
+        // Sides read left to right seen from outside, with the texture's up along Y.
+        const bool alongX = std::abs(n.z) > 0.5f;
+        vx.uv = {alongX ? p.x * -n.z : p.z * n.x, p.y};
+        vx.uvAxes = {alongX ? 0.0f : 2.0f, 1.0f};
+      }
+      vx.uvUnit = vx.uv + 0.5f;
+    }
   }
 }
 
@@ -58,7 +73,12 @@ std::uint16_t AddRing(PrimitiveMesh& mesh, float y, float r, float nr, float ny)
   for (int s = 0; s <= kSegments; ++s) {
     const float angle = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
     const float cx = std::cos(angle), cz = std::sin(angle);
-    AddVertex(mesh, {cx * r, y, cz * r}, glm::normalize(glm::vec3(cx * nr, ny, cz * nr)));
+    const std::uint16_t i = AddVertex(mesh, {cx * r, y, cz * r}, glm::normalize(glm::vec3(cx * nr, ny, cz * nr)));
+    // Around: the unit circumference is pi metres; up: the height (curved bands fix theirs later).
+    const float around = static_cast<float>(s) / kSegments;
+    mesh.vertices[i].uv = {around * glm::pi<float>(), y};
+    mesh.vertices[i].uvAxes = {3.0f, 1.0f};
+    mesh.vertices[i].uvUnit = {around, 0.0f};
   }
   return first;
 }
@@ -100,9 +120,17 @@ void BuildCapsule(PrimitiveMesh& mesh) {
 
 void BuildCylinder(PrimitiveMesh& mesh) {
   ConnectRings(mesh, AddRing(mesh, -1.0f, 0.5f, 1.0f, 0.0f), AddRing(mesh, 1.0f, 0.5f, 1.0f, 0.0f));
+  for (MeshVertex& v : mesh.vertices) v.uvUnit.y = v.position.y * 0.5f + 0.5f;
   for (float side : {1.0f, -1.0f}) {
     const std::uint16_t centre = AddVertex(mesh, {0, side, 0}, {0, side, 0});
     const std::uint16_t ring = AddRing(mesh, side, 0.5f, 0.0f, side);
+    // Caps take a flat projection, like a box's top.
+    for (std::uint16_t i = centre; i < mesh.vertices.size(); ++i) {
+      MeshVertex& v = mesh.vertices[i];
+      v.uv = {v.position.x, v.position.z};
+      v.uvAxes = {0.0f, 2.0f};
+      v.uvUnit = v.uv + 0.5f;
+    }
     for (int s = 0; s < kSegments; ++s) {
       AddTriangle(mesh, centre, static_cast<std::uint16_t>(ring + s), static_cast<std::uint16_t>(ring + s + 1));
     }
@@ -116,6 +144,27 @@ void BuildPlane(PrimitiveMesh& mesh) {
   const std::uint16_t c = AddVertex(mesh, {5, 0, 5}, up);
   const std::uint16_t d = AddVertex(mesh, {-5, 0, 5}, up);
   AddQuad(mesh, a, b, c, d);
+  for (MeshVertex& v : mesh.vertices) {
+    v.uv = {v.position.x, v.position.z};
+    v.uvAxes = {0.0f, 2.0f};
+    v.uvUnit = v.uv / 10.0f + 0.5f;
+  }
+}
+
+// Spheres and capsules measure up along the surface from the bottom, so the texture does not bunch
+// towards the poles more than a sphere must.
+void ArcLengthUp(PrimitiveMesh& mesh, float totalHeight) {
+  for (MeshVertex& v : mesh.vertices) {
+    const float y = v.position.y;
+    const float cap = totalHeight * 0.5f - 0.5f;  // centre height of the upper hemisphere
+    float arc = 0.0f;
+    if (y > cap) arc = cap + 0.5f * std::asin(std::clamp((y - cap) / 0.5f, -1.0f, 1.0f));
+    else if (y < -cap) arc = -cap + 0.5f * std::asin(std::clamp((y + cap) / 0.5f, -1.0f, 1.0f));
+    else arc = y;
+    v.uv.y = arc;
+    const float total = 2.0f * cap + 0.5f * glm::pi<float>();
+    v.uvUnit.y = arc / total + 0.5f;
+  }
 }
 
 }  // namespace
@@ -124,8 +173,14 @@ PrimitiveMesh PrimitiveMesh::Build(MeshKind kind) {
   PrimitiveMesh mesh;
   switch (kind) {
     case MeshKind::Box: BuildBox(mesh); break;
-    case MeshKind::Sphere: BuildSphere(mesh); break;
-    case MeshKind::Capsule: BuildCapsule(mesh); break;
+    case MeshKind::Sphere:
+      BuildSphere(mesh);
+      ArcLengthUp(mesh, 1.0f);
+      break;
+    case MeshKind::Capsule:
+      BuildCapsule(mesh);
+      ArcLengthUp(mesh, 2.0f);
+      break;
     case MeshKind::Cylinder: BuildCylinder(mesh); break;
     case MeshKind::Plane: BuildPlane(mesh); break;
   }

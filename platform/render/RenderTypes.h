@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -28,6 +29,19 @@ enum class TextAlign {
   MiddleLeft, MiddleCenter, MiddleRight,
   LowerLeft, LowerCenter, LowerRight
 };
+
+// The surface materials, by the names content gives them; the renderer keeps one texture layer each.
+inline constexpr const char* kMaterialNames[] = {"grass", "dirt",    "track",   "sand",  "wood",   "bark",  "leaves",
+                                                 "concrete", "metal", "rust",  "sandbag", "camo",  "target", "glass",
+                                                 "water", "rock",    "brick",   "canvas", "rubber"};
+inline constexpr int kMaterialCount = static_cast<int>(sizeof(kMaterialNames) / sizeof(kMaterialNames[0]));
+
+// Index of a material name in kMaterialNames; -1 for empty or unknown names (the plain colour).
+int MaterialIndex(const char* name, std::size_t length);
+
+// How much the renderer does: low draws no shadow map (blob shadows instead), no multisampling and
+// fewer particles; high does everything.
+enum class GraphicsQuality { Low = 1, High = 2 };
 
 // A texture loaded by the renderer; 0 means none.
 using TextureId = std::uint32_t;

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTypes.h"
 
 namespace platform {
@@ -50,6 +51,22 @@ class Renderer {
   // Queues one unit primitive (see MeshKind) placed by `model`, coloured `color` (straight alpha;
   // below 1 it is blended after the opaque meshes, far to near). Instanced per kind.
   void DrawMesh(MeshKind kind, const glm::mat4& model, glm::vec4 color);
+  // The same with a surface material (an index into kMaterialNames; -1 is the plain colour): the
+  // material's texture, tinted by `color` (white leaves it as painted).
+  void DrawMesh(MeshKind kind, const glm::mat4& model, glm::vec4 color, int material);
+
+  // The particles drawn over the 3D pass of every frame with a camera; the caller moves them on.
+  ParticleSystem& Particles();
+  // Low: no shadow map, no multisampling, a quarter of the particles; high: a 1024-texel sun shadow
+  // map, 4x multisampling, every particle.
+  void SetQuality(GraphicsQuality quality);
+  GraphicsQuality Quality() const;
+  // Whether the sun casts shadows from the shadow map this frame (high quality, and a working map).
+  bool ShadowsOn() const;
+  // Keeps this frame's finished picture (taken at the end of EndFrame) to dissolve from.
+  void KeepPictureForFade();
+  // Lays the kept picture over the frame at this opacity (0 none .. 1 all), after the 2D pass.
+  void SetFade(float opacity);
 
   // Queues a rectangle in pixels from the bottom-left corner; `texture` (0 for none) is tinted by
   // `color`, `fillAmount` 0..1 keeps that share from the left (texture cut, not squeezed), and
@@ -63,6 +80,10 @@ class Renderer {
                 TextAlign align);
   // Width and height in pixels that DrawText would cover at fontSizePx.
   glm::vec2 MeasureText(std::string_view text, float fontSizePx);
+  // The light, fog, material and shadow values the 3D pass uses now, for other passes that draw
+  // into the same frame (skinned models sample the same shadow map with shadowMatrix).
+  const struct SceneLighting& Lighting() const;
+
   // Loads contentDir/textures/<name>.png once and returns its id (the same id on later calls); 0 when
   // it is missing or unreadable (LastError says why).
   TextureId LoadTexture(const std::string& name);

@@ -4,10 +4,6 @@
 
 namespace platform {
 
-namespace {
-constexpr GLint kWantedSamples = 4;
-}
-
 SceneTarget::~SceneTarget() { Release(); }
 
 void SceneTarget::Release() {
@@ -18,12 +14,19 @@ void SceneTarget::Release() {
   width = height = 0;
 }
 
+void SceneTarget::SetWantedSamples(int wanted) {
+  if (wanted == wantedSamples) return;
+  wantedSamples = wanted;
+  Release();
+  samples = -1;
+}
+
 bool SceneTarget::Begin(int w, int h) {
   active = false;
   if (samples < 0) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::min(kWantedSamples, maxSamples) >= 2 ? std::min(kWantedSamples, maxSamples) : 0;
+    samples = std::min(wantedSamples, static_cast<int>(maxSamples)) >= 2 ? std::min(wantedSamples, static_cast<int>(maxSamples)) : 0;
   }
   if (samples == 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -20,6 +20,9 @@ class SceneTarget {
   // Resolves the samples into the window's framebuffer and binds that for drawing. False when the
   // driver refused (this frame's 3D is lost); the target then stays off for later frames.
   bool Resolve();
+  // Samples wanted per pixel (0 or 1: none, the window's framebuffer is drawn into directly); takes
+  // effect from the next Begin.
+  void SetWantedSamples(int wanted);
   // Whether the 3D pass goes through this target.
   bool Active() const { return active; }
 
@@ -32,6 +35,7 @@ class SceneTarget {
   int width = 0;
   int height = 0;
   int samples = -1;  // -1: not asked yet; 0: unavailable
+  int wantedSamples = 4;
   bool active = false;
 };
 

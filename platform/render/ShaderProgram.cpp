@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 const char* VersionHeader() {
-  return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+  return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2DArray;\nprecision mediump sampler2DShadow;\n";
 }
 
 std::string InfoLog(GLuint object, bool isProgram) {
