@@ -8,6 +8,8 @@
 #include "platform/kits/CharacterHealth.h"
 #include "platform/kits/Health.h"
 #include "platform/log/Log.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/presentation/Effects.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -45,6 +47,27 @@ void Hurt(GameObject& o, int amount) {
   if (auto* health = o.GetComponent<platform::Health>()) health->ApplyDamage(amount);
   else if (auto* character = o.GetComponent<platform::CharacterHealth>()) character->ApplyDamage(amount);
 }
+
+// What a hit looks and sounds like: the impact sound, and for the player a hit marker (a kill
+// confirmation when the hit was the last) or, when the player is the one hit, the hurt vignette
+// and a marker towards the shot.
+void FeelHit(GameObject& victim, const GameObject* owner, platform::Vec3 from, bool killed) {
+  if (!victim.CompareTag("Player") && !victim.CompareTag("Enemy")) return;
+  platform::Audio::PlayClipAtPoint("hit", victim.transform().Position(), 0.8f);
+  if (!platform::Effects::Active()) return;
+  if (victim.CompareTag("Player")) {
+    platform::Effects::Hurt(from);
+  } else if (owner != nullptr && owner->CompareTag("Player")) {
+    platform::Effects::HitMarker();
+    if (killed) platform::Effects::KillConfirmed();
+  }
+}
+
+bool IsDead(const GameObject& o) {
+  if (const auto* health = o.GetComponent<platform::Health>()) return health->hp <= 0;
+  if (const auto* character = o.GetComponent<platform::CharacterHealth>()) return character->IsDead();
+  return false;
+}
 }  // namespace
 
 void Damages::Start() {
@@ -71,7 +94,11 @@ void Damages::OnCollisionEnter(const platform::Collision& collision) {
 }
 
 void Damages::NormalDamage(const platform::Collision& collision) {
-  if (collision.gameObject != nullptr) Hurt(*collision.gameObject, Damage);
+  if (collision.gameObject == nullptr) return;
+  GameObject& victim = *collision.gameObject;
+  const bool wasDead = IsDead(victim);
+  Hurt(victim, Damage);
+  FeelHit(victim, Owner.Get(), transform().Position(), !wasDead && IsDead(victim));
 }
 
 void Damages::Active() {
@@ -95,6 +122,8 @@ void Damages::Active() {
 
 void Damages::ExplosionDamage() {
   const platform::Vec3 centre = transform().Position();
+  platform::Audio::PlayClipAtPoint("blast", centre, 1.0f);
+  platform::Effects::Explosion(centre, ExplosionRadius);
   // A local list: a death hook run from inside the pass may set off another charge.
   std::vector<platform::Collider*> hits;
   platform::Physics::OverlapSphere(centre, ExplosionRadius, hits);

@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/presentation/Effects.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void Explosion1::Start() {
   const auto radius = static_cast<float>(Radius);
   std::vector<platform::Collider*> hits;
   platform::Physics::OverlapSphere(centre, radius, hits);
+  platform::Effects::Explosion(centre, radius);
   // A blast without sounds is silent; it still pushes.
   if (!Sounds.empty()) {
     const platform::AudioClipRef& clip = Sounds[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(Sounds.size())))];

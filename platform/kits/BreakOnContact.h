@@ -16,6 +16,10 @@ class BreakOnContact : public Component {
   void OnTriggerEnter(Collider& other);
 
   static void Describe(TypeBuilder<BreakOnContact>& t);
+
+ private:
+  void Break();
+  bool broken_ = false;
 };
 
 }  // namespace platform

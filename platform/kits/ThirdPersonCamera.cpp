@@ -27,13 +27,16 @@ Vec3 ThirdPersonCamera::Wanted(float yawDegrees) const {
   const float r = glm::radians(yawDegrees);
   const Vec3 back{-std::sin(r), 0.0f, -std::cos(r)};
   Vec3 wanted = feet + back * distance + kUp * height;
-  // Keep out of walls: look back from the character's head toward the wanted place.
+  // Keep out of walls and posts: sweep a ball as big as the lens needs from the character's head back
+  // toward the wanted place, and stop where it first touches. A ray would slip past a post's edge
+  // and leave the near plane inside it.
   const Vec3 ray = wanted - eye;
   const float len = glm::length(ray);
   RaycastHit hit;
   const std::uint32_t mask = kAllLayers & ~(1u << std::clamp(t->Layer(), 0, 31));
-  if (len > 1e-3f && Physics::Raycast(eye, ray / len, hit, len + wallMargin, mask))
-    wanted = eye + ray / len * std::max(0.2f, hit.distance - wallMargin);
+  const float radius = std::max(0.05f, wallMargin);
+  if (len > 1e-3f && Physics::SphereCast(eye, radius, ray / len, hit, len, mask))
+    wanted = eye + ray / len * std::max(kClosest, hit.distance);
   return wanted;
 }
 

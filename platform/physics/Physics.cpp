@@ -20,6 +20,14 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint3
   return Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
 }
 
+bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                         std::uint32_t layerMask, bool hitTriggers) {
+  if (const PhysicsSystem* s = PhysicsSystem::Current())
+    return s->SphereCast(origin, radius, direction, hit, maxDistance, layerMask, hitTriggers);
+  hit = RaycastHit{};
+  return false;
+}
+
 void Physics::OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out, std::uint32_t layerMask,
                             bool includeTriggers) {
   if (const PhysicsSystem* s = PhysicsSystem::Current()) {

@@ -27,6 +27,12 @@ class Physics {
   /// True when the ray hits anything within maxDistance metres (see the form above).
   static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
                       std::uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+  /// The nearest collider a sphere of `radius` metres meets when swept from `origin` along
+  /// `direction` for up to maxDistance metres; hit.distance is how far its centre got. A sphere that
+  /// starts touching something hits it at distance 0. False (and `hit` cleared) for no hit.
+  static bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
+                         float maxDistance = std::numeric_limits<float>::infinity(), std::uint32_t layerMask = kAllLayers,
+                         bool hitTriggers = false);
   /// Clears `out` and fills it with the colliders overlapping the sphere (centre in world metres), in
   /// the order they (last) joined the world, which is the same on every run of the same scene.
   /// Triggers only with includeTriggers.

@@ -440,6 +440,20 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float 
   return true;
 }
 
+bool PhysicsSystem::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                               std::uint32_t layerMask, bool hitTriggers) const {
+  hit = RaycastHit{};
+  const std::optional<RayHit> found = physics_.SphereCast(origin, radius, direction, maxDistance, layerMask, hitTriggers);
+  if (!found) return false;
+  Collider* c = Find(found->user, found->collider);
+  if (c == nullptr) return false;
+  hit.point = found->point;
+  hit.normal = found->normal;
+  hit.distance = found->distance;
+  hit.collider = c;
+  return true;
+}
+
 void PhysicsSystem::OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out, std::uint32_t layerMask,
                                   bool includeTriggers) const {
   out.clear();

@@ -65,6 +65,9 @@ class PhysicsSystem {
   /// One fixed step of `dt` seconds (the world calls it; see the header comment).
   void Step(float dt);
 
+  /// See Physics::SphereCast.
+  bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+                  bool hitTriggers) const;
   /// See Physics::Raycast.
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
                bool hitTriggers) const;

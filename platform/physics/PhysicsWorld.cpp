@@ -75,6 +75,14 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
   bool hitTriggers;
 };
 
+struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+      : ClosestConvexResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryAccepts(proxy, layerMask, hitTriggers); }
+  std::uint32_t layerMask;
+  bool hitTriggers;
+};
+
 // Signed distance between two shapes from Bullet's closest-point algorithms; negative means overlap.
 struct DistanceCallback final : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
@@ -742,6 +750,44 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
   hit.normal = ToGlm(callback.m_hitNormalWorld.normalized());
   hit.distance = callback.m_closestHitFraction * reach;
   hit.collider = static_cast<ColliderId>(callback.m_collisionObject->getUserIndex());
+  hit.user = GetUser(hit.collider);
+  return hit;
+}
+
+std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                                               std::uint32_t layerMask, bool hitTriggers) const {
+  if (!IsFinite(origin) || !IsFinite(direction) || !std::isfinite(radius) || !(radius > 0.0f) || std::isnan(maxDistance) ||
+      !(maxDistance > 0.0f))
+    return std::nullopt;
+  const float length = glm::length(direction);
+  if (!(length > 1e-12f) || !std::isfinite(length)) return std::nullopt;
+  const float reach = std::min(maxDistance, kMaxRayDistance);
+  const glm::vec3 unit = direction / length;
+  // A sphere already touching something hits it at once: the sweep alone would pass through.
+  {
+    std::vector<ColliderId>& touching = sweepTouching;
+    OverlapSphere(origin, radius, touching, layerMask, hitTriggers);
+    if (!touching.empty()) {
+      RayHit hit;
+      hit.point = origin;
+      hit.normal = -unit;
+      hit.distance = 0.0f;
+      hit.collider = touching.front();
+      hit.user = GetUser(hit.collider);
+      return hit;
+    }
+  }
+  btSphereShape sphere(radius);
+  const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+  const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * reach));
+  SweepCallback callback(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers);
+  world->convexSweepTest(&sphere, from, to, callback);
+  if (!callback.hasHit()) return std::nullopt;
+  RayHit hit;
+  hit.point = ToGlm(callback.m_hitPointWorld);
+  hit.normal = ToGlm(callback.m_hitNormalWorld.normalized());
+  hit.distance = callback.m_closestHitFraction * reach;
+  hit.collider = static_cast<ColliderId>(callback.m_hitCollisionObject->getUserIndex());
   hit.user = GetUser(hit.collider);
   return hit;
 }

@@ -101,6 +101,12 @@ class PhysicsWorld {
   /// when asked. Nothing for a zero or non-finite direction or a distance that is not positive.
   std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                 std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
+  /// Nearest hit of a sphere of `radius` metres swept from `origin` along `direction` for up to
+  /// maxDistance metres (Bullet's convex sweep); `distance` is how far the centre travelled before
+  /// touching, `point` and `normal` where it touched. A sphere that starts inside a shape hits it at
+  /// 0. Nothing for a bad radius, direction or distance.
+  std::optional<RayHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                                   std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
   /// Clears `out` and fills it with the colliders whose shapes overlap the sphere, by ascending id.
   void OverlapSphere(glm::vec3 centre, float radius, std::vector<ColliderId>& out,
                      std::uint32_t layerMask = kAllLayers, bool includeTriggers = false) const;
@@ -118,6 +124,7 @@ class PhysicsWorld {
   };
 
   Collider* Find(ColliderId id) const;
+  mutable std::vector<ColliderId> sweepTouching;  // reused by SphereCast
   bool PairWanted(const Collider& a, const Collider& b) const;
   bool PairIgnored(const Collider& a, const Collider& b) const;
   void BuildShape(Collider& c);

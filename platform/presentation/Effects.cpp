@@ -104,7 +104,13 @@ void ParticleEffect::Start() {
   const Vec3 p = t.Position();
   if (effect == "muzzle_flash") {
     Effects::MuzzleFlash(p, t.Forward(), scale);
-    Effects::Recoil(0.5f * scale);
+    // The gun the camera carries kicks back.
+    if (const Camera* cam = Camera::main())
+      for (const GameObject* o = t.Parent(); o != nullptr; o = o->transform().Parent())
+        if (o == &cam->gameObject()) {
+          Effects::Recoil(0.5f * scale);
+          break;
+        }
   } else if (effect == "impact") {
     Effects::Impact(p, -t.Forward(), false);
   } else if (effect == "blood") {

@@ -262,6 +262,13 @@ class TextureRenderTest : public UiRenderTest {
     fs::create_directories(content / "textures");
     fs::copy_file(fs::path(test::ContentDir()) / "fonts" / "DejaVuSans-Bold.ttf", content / "fonts" / "DejaVuSans-Bold.ttf",
                   fs::copy_options::overwrite_existing);
+    // The world's own textures, which the renderer needs to start.
+    const fs::path textures = fs::path(test::ContentDir()) / "textures";
+    fs::create_directories(content / "textures" / "materials");
+    for (const auto& entry : fs::directory_iterator(textures / "materials"))
+      fs::copy_file(entry.path(), content / "textures" / "materials" / entry.path().filename(), fs::copy_options::overwrite_existing);
+    for (const char* name : {"effects.png", "clouds.png"})
+      fs::copy_file(textures / name, content / "textures" / name, fs::copy_options::overwrite_existing);
     // Top row red, green; bottom row blue, fully transparent.
     const unsigned char pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0};
     ASSERT_TRUE(stbi_write_png((content / "textures" / "quadrants.png").c_str(), 2, 2, 4, pixels, 8));

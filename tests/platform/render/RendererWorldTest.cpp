@@ -1,0 +1,104 @@
+// The world's look: textured materials, particles, and the dissolve that hides a scene change.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "AllocationCounter.h"
+#include "RenderTestSupport.h"
+
+namespace platform {
+namespace {
+
+using test::Image;
+using test::Rgb;
+
+constexpr glm::vec4 kSky{0.55f, 0.75f, 0.95f, 1.0f};
+
+int Brightness(Rgb c) { return c.r + c.g + c.b; }
+
+class WorldRenderTest : public test::RenderTest {
+ protected:
+};
+
+TEST_F(WorldRenderTest, AMaterialShowsItsTextureTintedByTheColour) {
+  // A white box face-on, plain and then in brick: brick shows mortar lines (a spread of brightness)
+  // and the brick's red; a plain white face is even.
+  auto face = [&](int material) {
+    Camera3D c;
+    c.position = {0.0f, 0.0f, 10.0f};
+    c.view = glm::lookAt(c.position, glm::vec3(0.0f), glm::vec3(0, 1, 0));
+    c.projection = glm::ortho(-2.0f, 2.0f, -2.0f, 2.0f, 0.1f, 50.0f);
+    renderer->BeginFrame(kWidth, kHeight, kSky);
+    renderer->SetCamera(c);
+    renderer->SetLight({0.0f, 0.0f, 1.0f}, glm::vec3(1.0f), 0.3f);
+    renderer->DrawMesh(MeshKind::Box, glm::scale(glm::mat4(1.0f), glm::vec3(3.0f)), glm::vec4(1.0f), material);
+    return Capture();
+  };
+  auto spread = [](const Image& image, Rgb* mean) {
+    int lo = 1000, hi = 0;
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = 60; y < 340; y += 3)
+      for (int x = 60; x < 340; x += 3) {
+        const Rgb p = image.At(x, y);
+        lo = std::min(lo, Brightness(p));
+        hi = std::max(hi, Brightness(p));
+        r += p.r, g += p.g, b += p.b, ++n;
+      }
+    *mean = {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+    return hi - lo;
+  };
+  Rgb plainMean, brickMean;
+  const int plain = spread(face(-1), &plainMean);
+  const int brick = spread(face(MaterialIndex("brick", 5)), &brickMean);
+  EXPECT_LT(plain, 20);
+  EXPECT_GT(brick, 90);
+  EXPECT_GT(brickMean.r, brickMean.g + 30) << brickMean;
+}
+
+TEST_F(WorldRenderTest, TheKeptPictureDissolvesIntoTheNextFrame) {
+  auto frame = [&](glm::vec4 clear, float fade, bool keep) {
+    renderer->BeginFrame(kWidth, kHeight, clear);
+    renderer->SetFade(fade);
+    if (keep) renderer->KeepPictureForFade();
+    return Capture().At(kWidth / 2, kHeight / 2);
+  };
+  frame({1.0f, 0.0f, 0.0f, 1.0f}, 0.0f, true);  // the old scene's last frame: red
+  const Rgb covered = frame({0.0f, 0.0f, 1.0f, 1.0f}, 1.0f, false);
+  const Rgb half = frame({0.0f, 0.0f, 1.0f, 1.0f}, 0.5f, false);
+  const Rgb gone = frame({0.0f, 0.0f, 1.0f, 1.0f}, 0.0f, false);
+  EXPECT_GT(covered.r, 240) << covered;
+  EXPECT_LT(covered.b, 15) << covered;
+  EXPECT_NEAR(half.r, 128, 12) << half;
+  EXPECT_NEAR(half.b, 128, 12) << half;
+  EXPECT_LT(gone.r, 15) << gone;
+  EXPECT_GT(gone.b, 240) << gone;
+}
+
+TEST_F(WorldRenderTest, ASteadyFrameWithMaterialsShadowsAndParticlesAllocatesNothing) {
+  Camera3D c;
+  c.position = {0.0f, 4.0f, 10.0f};
+  c.view = glm::lookAt(c.position, glm::vec3(0.0f), glm::vec3(0, 1, 0));
+  c.projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 200.0f);
+  auto draw = [&](int i) {
+    ParticleSystem& p = renderer->Particles();
+    p.MuzzleFlash({0, 1, 0}, {1, 0, 0});
+    p.Tracer({0, 1, 0}, {40, 0, 0});
+    if (i % 10 == 0) p.Explosion({2, 0, -3}, 4.0f);
+    if (i % 3 == 0) p.Impact({1, 0, 0}, {0, 1, 0}, false);
+    p.Update(1.0f / 60.0f);
+    renderer->BeginFrame(kWidth, kHeight, kSky);
+    renderer->SetCamera(c);
+    renderer->SetLight({0.3f, 1.0f, 0.4f}, glm::vec3(1.0f), 0.35f);
+    for (int k = 0; k < 120; ++k)
+      renderer->DrawMesh(static_cast<MeshKind>(k % kMeshKindCount), glm::translate(glm::mat4(1.0f), glm::vec3(k % 12 - 6, 0, -(k / 12))),
+                         {0.9f, 0.9f, 0.9f, k % 9 == 0 ? 0.5f : 1.0f}, k % kMaterialCount);
+    renderer->EndFrame();
+    window->Swap();
+  };
+  for (int i = 0; i < 40; ++i) draw(i);  // warm-up: the pool fills to its steady size
+  const testing_support::AllocationScope allocations;
+  for (int i = 40; i < 60; ++i) draw(i);
+  EXPECT_EQ(allocations.Count(), 0u);
+  EXPECT_GT(renderer->Particles().Alive(), 10u);
+}
+
+}  // namespace
+}  // namespace platform
