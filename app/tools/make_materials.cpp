@@ -294,10 +294,11 @@ Texel EffectCell(int cell, float x, float y) {  // x, y in -1..1 within the cell
   switch (cell) {
     case 0: case 1: case 2: case 3: {  // muzzle flash, four frames: a star of spikes around a hot core
       const float spikes = std::pow(std::abs(std::cos(angle * 2.5f + static_cast<float>(cell) * 0.9f)), 8.0f);
-      const float reach = 0.35f + 0.6f * spikes * (1.0f - 0.15f * static_cast<float>(cell));
-      const float a = Clamp01(1.0f - r / reach) * (1.0f - 0.18f * static_cast<float>(cell));
+      // Every frame is as bright at its core; they differ in the reach of their spikes.
+      const float reach = 0.4f + 0.55f * spikes * (1.0f - 0.12f * static_cast<float>(cell));
+      const float a = Clamp01(1.0f - r / reach);
       const Rgb c = Mix({1.0f, 0.55f, 0.15f}, {1.0f, 0.95f, 0.75f}, Clamp01(1.0f - r * 2.2f));
-      return {c, a * a};
+      return {c, std::min(1.0f, std::pow(a, 1.5f) + Clamp01(1.0f - r * 4.0f))};
     }
     case 4: case 5: case 6: case 7: {  // smoke puffs, four shapes
       const std::uint32_t seed = 300u + static_cast<std::uint32_t>(cell);

@@ -43,9 +43,15 @@ constexpr float kShadowReach = 26.0f;  // metres around the point the camera loo
 // Reads a PNG as RGBA8; an empty vector and *error when it cannot.
 std::vector<unsigned char> ReadPng(const std::string& path, int& w, int& h, std::string* error) {
   int channels = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  std::string bytes, why;
+  if (!ContentFiles::Read(path, bytes, &why)) {
+    if (error) *error = "cannot load texture " + path + ": the file " + why;
+    return {};
+  }
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                          &w, &h, &channels, 4);
   if (!pixels) {
-    if (error) *error = "cannot load texture " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+    if (error) *error = "cannot load texture " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a PNG");
     return {};
   }
   std::vector<unsigned char> out(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);

@@ -16,7 +16,43 @@ int Brightness(Rgb c) { return c.r + c.g + c.b; }
 
 class WorldRenderTest : public test::RenderTest {
  protected:
+  // A grey ground plane seen from above and in front, lit by a sun high overhead, with a slab
+  // floating over its middle when `withBlocker`.
+  Image Ground(bool withBlocker, glm::vec3 toSun = {0.0f, 1.0f, 0.0f}) {
+    Camera3D c;
+    c.position = {0.0f, 6.0f, 6.0f};
+    c.view = glm::lookAt(c.position, glm::vec3(0.0f), glm::vec3(0, 1, 0));
+    c.projection = glm::perspective(glm::radians(50.0f), 1.0f, 0.1f, 100.0f);
+    renderer->BeginFrame(kWidth, kHeight, kSky);
+    renderer->SetCamera(c);
+    renderer->SetLight(toSun, glm::vec3(1.0f), 0.3f);
+    renderer->DrawMesh(MeshKind::Plane, glm::mat4(1.0f), {0.8f, 0.8f, 0.8f, 1.0f});
+    if (withBlocker)
+      renderer->DrawMesh(MeshKind::Box, glm::scale(glm::translate(glm::mat4(1.0f), {0, 1.5f, 0}), glm::vec3(1.5f, 0.2f, 1.5f)),
+                         {0.8f, 0.8f, 0.8f, 1.0f});
+    return Capture();
+  }
 };
+
+TEST_F(WorldRenderTest, AnOverheadSunCastsAShadowOnHighQualityOnly) {
+  for (glm::vec3 sun : {glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.2f, 1.0f, 0.1f)}) {
+    SCOPED_TRACE(sun.x);
+    renderer->SetQuality(GraphicsQuality::High);
+    // The ground just below the slab's middle on screen, where its shadow falls.
+    const Rgb bare = Ground(false, sun).At(kWidth / 2, kHeight / 2 - 20);
+    EXPECT_TRUE(renderer->ShadowsOn());
+    const Image high = Ground(true, sun);
+    const Rgb shadowed = high.At(kWidth / 2, kHeight / 2 - 20);
+    EXPECT_LT(Brightness(shadowed), Brightness(bare) * 3 / 4) << shadowed << " vs " << bare;
+    // Far to the side the ground is in full sun either way.
+    EXPECT_NEAR(Brightness(high.At(20, kHeight / 2 - 20)), Brightness(Ground(false, sun).At(20, kHeight / 2 - 20)), 6);
+
+    renderer->SetQuality(GraphicsQuality::Low);
+    const Rgb low = Ground(true, sun).At(kWidth / 2, kHeight / 2 - 20);
+    EXPECT_FALSE(renderer->ShadowsOn());
+    EXPECT_NEAR(Brightness(low), Brightness(bare), 6) << low << " vs " << bare;
+  }
+}
 
 TEST_F(WorldRenderTest, AMaterialShowsItsTextureTintedByTheColour) {
   // A white box face-on, plain and then in brick: brick shows mortar lines (a spread of brightness)
@@ -70,6 +106,28 @@ TEST_F(WorldRenderTest, TheKeptPictureDissolvesIntoTheNextFrame) {
   EXPECT_NEAR(half.b, 128, 12) << half;
   EXPECT_LT(gone.r, 15) << gone;
   EXPECT_GT(gone.b, 240) << gone;
+}
+
+TEST_F(WorldRenderTest, AMuzzleFlashIsBrightWhereItIsAndSmall) {
+  Camera3D c;
+  c.position = {0.0f, 0.0f, 3.0f};
+  c.view = glm::lookAt(c.position, glm::vec3(0.0f), glm::vec3(0, 1, 0));
+  c.projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 100.0f);
+  auto frame = [&](bool flash) {
+    renderer->Particles().Clear();
+    if (flash) renderer->Particles().MuzzleFlash({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 1.0f);
+    renderer->BeginFrame(kWidth, kHeight, {0.1f, 0.1f, 0.1f, 1.0f});
+    renderer->SetCamera(c);
+    return Capture();
+  };
+  const Image with = frame(true);
+  const Image without = frame(false);
+  const Rgb centre = with.At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 200) << centre;
+  EXPECT_GT(centre.g, 120) << centre;
+  EXPECT_LT(Brightness(without.At(kWidth / 2, kHeight / 2)), 200);
+  // A rifle's flash covers a few centimetres: a little way off, the view is as it was.
+  EXPECT_NEAR(Brightness(with.At(kWidth / 2 + 80, kHeight / 2 + 80)), Brightness(without.At(kWidth / 2 + 80, kHeight / 2 + 80)), 6);
 }
 
 TEST_F(WorldRenderTest, ASteadyFrameWithMaterialsShadowsAndParticlesAllocatesNothing) {
