@@ -119,7 +119,12 @@ int RunWindowed(const GameOptions& options) {
 
   if (options.autoplay) {
     // The autoplayer drives the frames on the virtual clock; each one is drawn and shown at the pace
-    // of real time so that a person can watch. Closing the window ends the run.
+    // of real time so that a person can watch. Closing the window ends the run. With --screenshot
+    // the frames go as fast as they can be drawn and the picture is taken --at seconds into the run
+    // (a level mid-play), which ends it.
+    const bool shot = !options.screenshot.empty();
+    int shotStatus = -1;  // not taken yet
+    double played = 0.0;
     auto shown = std::chrono::steady_clock::now();
     session.SetPresenter([&]() {
       events.clear();
@@ -128,11 +133,21 @@ int RunWindowed(const GameOptions& options) {
         if (e.kind == platform::InputEvent::Kind::Quit) platform::Application::Quit();
       platform::Screen::SetSize(window->Width(), window->Height());
       draw();
+      played += 1.0 / options.fps;
+      if (shot && shotStatus < 0 && played + 1e-9 >= options.screenshotAt) {
+        const bool ok = renderer->SavePng(options.screenshot, window->Width(), window->Height());
+        if (!ok) std::cerr << "army-training: cannot write " << options.screenshot << ": " << renderer->LastError() << "\n";
+        shotStatus = ok ? 0 : 1;
+        platform::Application::Quit();
+      }
       window->Swap();
-      std::this_thread::sleep_until(shown + std::chrono::duration<double>(1.0 / options.fps));
+      if (!shot) std::this_thread::sleep_until(shown + std::chrono::duration<double>(1.0 / options.fps));
       shown = std::chrono::steady_clock::now();
     });
-    return RunAutoplay(session, options);
+    const int status = RunAutoplay(session, options);
+    if (!shot) return status;
+    if (shotStatus < 0) std::cerr << "army-training: the run ended before --at " << options.screenshotAt << " s; no screenshot\n";
+    return shotStatus < 0 ? 1 : shotStatus;
   }
 
   // A screenshot run plays on the virtual clock so that the picture is the same every time.

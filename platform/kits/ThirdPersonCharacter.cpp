@@ -1,5 +1,7 @@
 #include "platform/kits/ThirdPersonCharacter.h"
 
+#include "platform/presentation/Effects.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -315,6 +317,7 @@ void ThirdPersonCharacter::FixedUpdate() {
   const float y = transform().Position().y;
   if (grounded_ && !wasGrounded_) {
     const float fall = airPeak_ - y;
+    if (fall > 0.4f) Effects::Dust(transform().Position(), std::min(fall * 0.5f, 2.0f));  // a puff under the landing
     if (fall > fallDamageHeight)
       if (auto* health = gameObject().GetComponent<ThirdPersonHealth>())
         health->TakeDamage((fall - fallDamageHeight) * fallDamagePerMetre);
@@ -326,7 +329,10 @@ void ThirdPersonCharacter::FixedUpdate() {
   if (jumping_ && grounded_) jumping_ = false;
 
   if (autoCrouchTimer_ > 0.0f) autoCrouchTimer_ -= dt;
-  if (rollQueued_ && grounded_ && !IsBusy()) rollTimer_ = rollTime;
+  if (rollQueued_ && grounded_ && !IsBusy()) {
+    rollTimer_ = rollTime;
+    Effects::Dust(transform().Position(), 0.8f);
+  }
   rollQueued_ = false;
   bool low = crouchHeld_ || autoCrouchTimer_ > 0.0f || rollTimer_ > 0.0f;
   if (!low && capsuleLow_ && CeilingBlocked()) low = true;
