@@ -1,5 +1,7 @@
 #include "app/Autoplayer.h"
 
+#include "platform/log/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -236,6 +238,8 @@ void Autoplayer::Play() {
     std::snprintf(line, sizeof line, "level %d: %.1f s of %.0f s", current_, ui->minMax - std::max(0.0f, ui->totalTime),
                   ui->minMax);
     std::cout << line << std::endl;
+    // When the panel came up in the run, for a screenshot of it (--autoplay --screenshot --at).
+    platform::Log::Info("autoplay: the success panel is up at " + std::to_string(world.time().realtimeSinceStartup) + " s of the run");
     results_.emplace_back(line);
     ReleaseAll();
     if (!all_ || current_ >= 10) {

@@ -1,5 +1,7 @@
 #include "app/MissionAutoplayer.h"
 
+#include "platform/log/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -254,6 +256,8 @@ void MissionAutoplayer::PlayLevel(int level) {
       fireHeld_ = false;
       std::cout << "level " << level << ": " << Seconds(t, "%.1f") << " s of " << Seconds(limit, "%g") << " s"
                 << std::endl;
+      platform::Log::Info("autoplay: the success panel is up at " + std::to_string(platform::Time::realtimeSinceStartup()) +
+                          " s of the run");
       return;
     }
     if (GameObject* lost = ui->MissionFail.Get(); lost != nullptr && lost->ActiveInHierarchy())

@@ -155,6 +155,18 @@ void SceneRenderer::DrawMeshes(World& world) {
     if (carried) model = gunKick * model;
     renderer_.DrawMesh(MeshKindFromName(mr->mesh), model, mr->color, material);
   }
+  // Without the shadow map, soldiers stand on a soft dark blob so they do not float.
+  if (!renderer_.ShadowsOn()) {
+    for (const char* tag : {"Player", "Enemy"}) {
+      world.FindAllWithTag(tag, tagged_);
+      for (GameObject* o : tagged_) {
+        if (!o->ActiveInHierarchy()) continue;
+        const Vec3 feet = o->transform().Position() + Vec3(0.0f, 0.03f, 0.0f);
+        const glm::mat4 blob = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(feet.x, feet.y, -feet.z)), glm::vec3(0.9f, 0.02f, 0.9f));
+        renderer_.DrawMesh(MeshKind::Sphere, blob, {0.0f, 0.0f, 0.0f, 0.38f});
+      }
+    }
+  }
 }
 
 void SceneRenderer::DrawCanvases(World& world, int widthPx, int heightPx) {

@@ -45,6 +45,7 @@ class SceneRenderer {
   std::unordered_map<const Text*, WrapEntry> wrapped_;
   std::vector<Component*> found_;      // reused each frame
   std::vector<GameObject*> roots_;
+  std::vector<GameObject*> tagged_;  // reused each frame
   std::vector<std::string> unknownMaterials_;  // named once in the log
   int lastSerial_ = -1;
   float fadeLeft_ = 0.0f;
