@@ -21,7 +21,36 @@ constexpr GLuint kMaterialAttribute = 12;
 
 const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// Radius of the sphere round each unit primitive (see MeshKind).
+constexpr float kUnitRadius[kMeshKindCount] = {0.8661f, 0.5f, 1.0f, 1.1181f, 7.0711f};
+
+std::array<glm::vec4, 6> Planes(const glm::mat4& m) {
+  const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  std::array<glm::vec4, 6> planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+  for (glm::vec4& p : planes) {
+    const float l = glm::length(glm::vec3(p));
+    if (l > 1e-12f) p /= l;
+  }
+  return planes;
+}
+
 }  // namespace
+
+bool MeshPass::Inside(const std::array<glm::vec4, 6>& planes, const Instance& i, float unitRadius) {
+  const glm::vec3 c(i.model[12], i.model[13], i.model[14]);
+  const float sx = glm::length(glm::vec3(i.model[0], i.model[1], i.model[2]));
+  const float sy = glm::length(glm::vec3(i.model[4], i.model[5], i.model[6]));
+  const float sz = glm::length(glm::vec3(i.model[8], i.model[9], i.model[10]));
+  const float r = unitRadius * std::max({sx, sy, sz});
+  // Something that is not finite is kept: the GPU clips it as it always did.
+  if (!std::isfinite(r) || !std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) return true;
+  for (const glm::vec4& p : planes)
+    if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+  return true;
+}
 
 MeshPass::~MeshPass() {
   for (MeshBuffers& m : meshes) {
@@ -127,11 +156,33 @@ void MeshPass::Flush(const SceneLighting& scene, ShadowMap* shadow) {
   if (queued == 0) return;
   stream.clear();
   batches.clear();
+  shadowBatches.clear();
+  // Only what the camera can see is drawn (and only what the sun's box holds casts): the vertex
+  // work of a level's far side costs as much as its near side otherwise.
+  const std::array<glm::vec4, 6> view = Planes(scene.camera.projection * scene.camera.view);
+  const bool shadowsWanted = shadow != nullptr && scene.shadowTexture != 0 && shadow->Texture() == scene.shadowTexture;
+  const std::array<glm::vec4, 6> sun = Planes(scene.lightViewProjection);
   for (int q = 0; q < kQueues; ++q) {
-    auto& list = opaque[static_cast<std::size_t>(q)];
+    const auto& list = opaque[static_cast<std::size_t>(q)];
     if (list.empty()) continue;
-    batches.push_back({q, static_cast<GLint>(stream.size()), static_cast<GLsizei>(list.size()), false});
-    stream.insert(stream.end(), list.begin(), list.end());
+    const float unitRadius = kUnitRadius[q / 2];
+    const auto first = static_cast<GLint>(stream.size());
+    for (const Instance& i : list)
+      if (Inside(view, i, unitRadius)) stream.push_back(i);
+    if (stream.size() > static_cast<std::size_t>(first))
+      batches.push_back({q, first, static_cast<GLsizei>(stream.size() - static_cast<std::size_t>(first)), false});
+  }
+  if (shadowsWanted) {
+    for (int q = 0; q < kQueues; ++q) {
+      if (q / 2 == static_cast<int>(MeshKind::Plane)) continue;  // the ground casts nothing on anything
+      const auto& list = opaque[static_cast<std::size_t>(q)];
+      const float unitRadius = kUnitRadius[q / 2];
+      const auto first = static_cast<GLint>(stream.size());
+      for (const Instance& i : list)
+        if (Inside(sun, i, unitRadius)) stream.push_back(i);
+      if (stream.size() > static_cast<std::size_t>(first))
+        shadowBatches.push_back({q, first, static_cast<GLsizei>(stream.size() - static_cast<std::size_t>(first)), false});
+    }
   }
   const glm::vec3 eye = scene.camera.position;
   for (Translucent& t : translucent) {
@@ -158,7 +209,7 @@ void MeshPass::Flush(const SceneLighting& scene, ShadowMap* shadow) {
   glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, stream.data());
 
-  const bool shadowsOn = shadow != nullptr && scene.shadowTexture != 0 && shadow->Texture() == scene.shadowTexture;
+  const bool shadowsOn = shadowsWanted;
   if (shadowsOn) DrawShadows(scene, *shadow);
 
   meshProgram.Use();
@@ -234,8 +285,7 @@ void MeshPass::DrawShadows(const SceneLighting& scene, ShadowMap& shadow) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.6f, 2.0f);
-  for (const Batch& b : batches) {
-    if (b.blended || b.queue / 2 == static_cast<int>(MeshKind::Plane)) continue;  // the ground casts nothing on anything
+  for (const Batch& b : shadowBatches) {
     const MeshBuffers& m = meshes[static_cast<std::size_t>(b.queue / 2)];
     glBindVertexArray(m.vao);
     PointInstanceAttributes(b.first);

@@ -116,12 +116,14 @@ class MeshPass {
 
   void PointInstanceAttributes(GLint first) const;
   void DrawShadows(const SceneLighting& scene, ShadowMap& shadow);
+  static bool Inside(const std::array<glm::vec4, 6>& planes, const Instance& instance, float unitRadius);
 
   std::array<MeshBuffers, kMeshKindCount> meshes{};
   std::array<std::vector<Instance>, kQueues> opaque;
   std::vector<Translucent> translucent;
   std::vector<Instance> stream;
   std::vector<Batch> batches;
+  std::vector<Batch> shadowBatches;
   std::size_t queued = 0;
   GLuint instanceBuffer = 0;
   GLsizeiptr instanceCapacity = 0;

@@ -156,7 +156,7 @@ struct Renderer::Impl {
   void SetQualityNow(GraphicsQuality q) {
     quality = q == GraphicsQuality::Low ? GraphicsQuality::Low : GraphicsQuality::High;
     const bool high = quality == GraphicsQuality::High;
-    target.SetWantedSamples(high ? 4 : 0);
+    target.SetWantedSamples(high ? 4 : 1);
     particles.SetLimit(high ? ParticleSystem::kCapacity : ParticleSystem::kCapacity / 4);
   }
 

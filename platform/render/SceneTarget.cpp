@@ -26,7 +26,10 @@ bool SceneTarget::Begin(int w, int h) {
   if (samples < 0) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::min(wantedSamples, static_cast<int>(maxSamples)) >= 2 ? std::min(wantedSamples, static_cast<int>(maxSamples)) : 0;
+    // One sample still draws offscreen and copies across: on software drivers that is cheaper than
+    // drawing into the window's own buffer.
+    const int most = std::min(wantedSamples, static_cast<int>(maxSamples));
+    samples = wantedSamples == 1 ? 1 : (most >= 2 ? most : 0);
   }
   if (samples == 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -38,9 +41,10 @@ bool SceneTarget::Begin(int w, int h) {
     glGenRenderbuffers(1, &colour);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    const int storage = samples >= 2 ? samples : 0;
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, storage, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, storage, GL_DEPTH_COMPONENT24, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);

@@ -20,8 +20,8 @@ class SceneTarget {
   // Resolves the samples into the window's framebuffer and binds that for drawing. False when the
   // driver refused (this frame's 3D is lost); the target then stays off for later frames.
   bool Resolve();
-  // Samples wanted per pixel (0 or 1: none, the window's framebuffer is drawn into directly); takes
-  // effect from the next Begin.
+  // Samples wanted per pixel: 2 or more multisample, 1 draws offscreen without multisampling, 0
+  // draws straight into the window's framebuffer. Takes effect from the next Begin.
   void SetWantedSamples(int wanted);
   // Whether the 3D pass goes through this target.
   bool Active() const { return active; }
