@@ -1,19 +1,51 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screens/ with the game's own --screenshot under Xvfb, at 1280x720 and
-# 2340x1080, and squeezes them to 8-bit PNGs (pngquant when installed).
+# 2340x1080, and squeezes them to 8-bit PNGs with pngquant. Levels are shown mid-run by the
+# autoplayer (--autoplay --screenshot --at); the complete panel is taken just after the autoplayer
+# reports it up. Runs three shots at a time; needs a built game (build/army-training).
+#
+#   scripts/take-screenshots.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+game=${1:-build}/army-training
 out=docs/screens
 mkdir -p "$out"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-shot() {  # name scene seconds size
-  xvfb-run -a -s "-screen 0 ${4}x24" build/army-training --screenshot "$out/$1-$4.png" --at "$3" --scene "$2" \
-    --screen "$4" --data-dir "$data" >/dev/null
-  if command -v pngquant >/dev/null; then pngquant --force --skip-if-larger --output "$out/$1-$4.png" 256 "$out/$1-$4.png" || true; fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fps=30  # half the frames of a 60 Hz run: the autoplayer plays the same at either rate
+
+# When the success panel of mode $1 level $2 comes up, in seconds of the run.
+panel_at() {
+  local d="$work/probe-$1-$2"
+  "$game" --headless --script scripts/screens/unlock-all.scn --data-dir "$d" >/dev/null
+  "$game" --headless --fps $fps --autoplay --mode "$1" --level "$2" --data-dir "$d" 2>/dev/null |
+    sed -n 's/.*the success panel is up at \([0-9.]*\) s.*/\1/p' | head -1
 }
+complete_at=$(echo "$(panel_at 1 1) + 0.25" | bc)
+
+# name size then the game's arguments
+shots=()
 for size in 1280x720 2340x1080; do
-  shot menu 1 2 "$size"
-  shot selection 2 2 "$size"
-  shot course1 3 2 "$size"
+  shots+=("menu $size --scene 1 --at 1.5"
+          "selection $size --scene 2 --at 1.5"
+          "course1 $size --autoplay --mode 1 --level 1 --at 10"
+          "course5 $size --autoplay --mode 1 --level 5 --at 16"
+          "course10 $size --autoplay --mode 1 --level 10 --at 26"
+          "combat $size --autoplay --mode 2 --level 3 --at 22"
+          "shooting $size --autoplay --mode 3 --level 2 --at 9"
+          "complete $size --autoplay --mode 1 --level 1 --at $complete_at")
 done
+
+shoot() {
+  local name=$1 size=$2
+  shift 2
+  local d="$work/$name-$size" png="$out/$name-$size.png"
+  "$game" --headless --script scripts/screens/unlock-all.scn --data-dir "$d" >/dev/null
+  xvfb-run -a -s "-screen 0 ${size}x24" "$game" --screenshot "$png" --fps $fps --screen "$size" --data-dir "$d" "$@" \
+    >"$d.log" 2>&1 || { echo "take-screenshots: $name at $size failed (see below)"; tail -5 "$d.log"; return 1; }
+  pngquant --force --skip-if-larger --output "$png" 256 "$png" || true
+  echo "$png $(stat -c %s "$png") bytes"
+}
+export -f shoot
+export game out work fps
+printf '%s\n' "${shots[@]}" | xargs -P 3 -I{} bash -c 'shoot {}'

@@ -138,8 +138,10 @@ const std::vector<std::pair<std::string, Painter>>& Materials() {
        [](float u, float v) {
          const float n = Fbm(u, v, 4, 5, 21);
          Rgb c = Mix({0.45f, 0.34f, 0.23f}, {0.66f, 0.53f, 0.38f}, n);
-         const float pebble = Cells(u, v, 14, 22);
-         c = Mix(c, {0.72f, 0.66f, 0.58f}, (1.0f - Smooth(0.12f, 0.22f, pebble)) * 0.7f);
+         // A few small stones, only a little paler than the earth round them.
+         float stone = 0.0f;
+         const float pebble = Cells(u, v, 14, 22, &stone);
+         c = Mix(c, {0.62f, 0.56f, 0.47f}, (1.0f - Smooth(0.06f, 0.14f, pebble)) * (stone > 0.6f ? 0.45f : 0.0f));
          return Texel{c, 0.04f};
        }},
       {"track",
