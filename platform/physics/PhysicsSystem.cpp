@@ -279,8 +279,20 @@ void PhysicsSystem::ApplyIgnores(Record& r) {
 }
 
 void PhysicsSystem::IgnoreAttached(Record& carrier, Rigidbody& rb) {
-  for (Record& other : records_)
-    if (&other != &carrier && other.collider->AttachedRigidbody() == &rb) physics_.IgnorePair(carrier.id, other.id, true);
+  // The colliders that belong to a body are on its object and below: walk only that subtree.
+  const ColliderId carrierId = carrier.id;
+  std::vector<GameObject*> pending{&rb.gameObject()};
+  while (!pending.empty()) {
+    GameObject* o = pending.back();
+    pending.pop_back();
+    for (const auto& comp : o->Components()) {
+      auto* c = dynamic_cast<Collider*>(comp.get());
+      if (c == nullptr || c->id_ == kNoCollider || c->id_ == carrierId) continue;
+      if (c->AttachedRigidbody() == &rb) physics_.IgnorePair(carrierId, c->id_, true);
+    }
+    for (const ObjectRef& child : o->transform().Children())
+      if (GameObject* g = child.Get()) pending.push_back(g);
+  }
 }
 
 bool PhysicsSystem::AttachedPair(Collider& a, Collider& b) const {
@@ -377,7 +389,11 @@ void PhysicsSystem::PushPoses() {
 }
 
 void PhysicsSystem::PullBodies() {
-  for (Record& r : records_) {
+  // Only bodies awake in the step can have moved.
+  for (ColliderId id : physics_.AwakeBodies()) {
+    Collider* c = Find(physics_.GetUser(id), id);
+    if (c == nullptr || c->record_ < 0) continue;
+    Record& r = records_[static_cast<std::size_t>(c->record_)];
     if (r.kind != Kind::Dynamic) continue;
     Transform& t = r.collider->transform();
     t.SetPosition(physics_.GetPosition(r.id));
