@@ -48,6 +48,23 @@ float CleanExtent(float v, float fallback) {
   return std::max(std::fabs(v), kMinExtent);
 }
 
+// How much of a body's inner radius its continuous-collision sphere takes: a little less than all,
+// so that a swept body ends its step just inside what it met and the contact is found at once.
+constexpr float kSweptSphereShare = 0.8f;
+
+// The radius of the largest sphere about the shape's centre that lies inside it.
+float InnerRadius(const btCollisionShape& shape) {
+  switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: return static_cast<const btSphereShape&>(shape).getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE: return static_cast<const btCapsuleShape&>(shape).getRadius();
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      return std::min({half.x(), half.y(), half.z()});
+    }
+    default: return kMinExtent;
+  }
+}
+
 int CleanLayer(int layer) { return std::clamp(layer, 0, kPhysicsLayerCount - 1); }
 
 std::uint64_t PairKey(ColliderId a, ColliderId b) {
@@ -358,6 +375,11 @@ void PhysicsWorld::ApplyBodyKind(Collider& c) {
     body.setMassProps(c.mass, inertia);
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0);
+    // A body that moves more than its own inner size in a step (a shot) is swept along its path, so
+    // that it meets a thin collider it would otherwise pass between two steps.
+    const float inner = InnerRadius(*c.bulletShape);
+    body.setCcdMotionThreshold(inner);
+    body.setCcdSweptSphereRadius(inner * kSweptSphereShare);
   }
   body.setAngularFactor(c.freezeRotation ? 0.0f : 1.0f);
   body.setFlags(c.useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -581,6 +603,18 @@ glm::quat PhysicsWorld::GetRotation(ColliderId id) const {
   return ToGlm(c->object->getWorldTransform().getRotation());
 }
 
+void PhysicsWorld::GetPose(ColliderId id, glm::vec3& position, glm::quat& rotation) const {
+  const Collider* c = Find(id);
+  if (c == nullptr) {
+    position = glm::vec3{0.0f};
+    rotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+    return;
+  }
+  const btTransform& t = c->object->getWorldTransform();
+  rotation = ToGlm(t.getRotation());
+  position = ToGlm(t.getOrigin()) - rotation * c->offset;
+}
+
 glm::vec3 PhysicsWorld::GetVelocity(ColliderId id) const {
   const Collider* c = Find(id);
   if (c == nullptr || c->body == nullptr) return glm::vec3{0.0f};
@@ -753,6 +787,8 @@ void PhysicsWorld::CollectContacts() {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
     const int points = manifold->getNumContacts();
     if (points == 0) continue;
+    // A swept body's look-ahead points are in manifolds too; with a trigger they are no contact.
+    if (!manifold->getBody0()->hasContactResponse() || !manifold->getBody1()->hasContactResponse()) continue;
     const auto* ca = static_cast<const Collider*>(manifold->getBody0()->getUserPointer());
     const auto* cb = static_cast<const Collider*>(manifold->getBody1()->getUserPointer());
     if (ca == nullptr || cb == nullptr) continue;

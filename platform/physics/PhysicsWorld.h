@@ -64,6 +64,8 @@ class PhysicsWorld {
   glm::vec3 GetPosition(ColliderId id) const;
   /// Rotation; identity for a bad id.
   glm::quat GetRotation(ColliderId id) const;
+  /// Both of the above at once.
+  void GetPose(ColliderId id, glm::vec3& position, glm::quat& rotation) const;
   /// Linear velocity of the shape centre in m/s; zero without a body; a kinematic body's comes from its last move.
   glm::vec3 GetVelocity(ColliderId id) const;
   /// Sets the linear velocity of a dynamic body in m/s and wakes it.
