@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
@@ -28,12 +29,13 @@ bool ReadJson(const std::filesystem::path& file, const std::string& label, nlohm
   }
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    out = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    errors.push_back(label + ": not valid JSON: " + e.what());
+  std::string error;
+  auto doc = ParseJsonText(text.str(), error);
+  if (!doc) {
+    errors.push_back(label + ": " + error);
     return false;
   }
+  out = std::move(*doc);
   return true;
 }
 
@@ -139,20 +141,7 @@ std::vector<std::string> ContentLibrary::Validate(const TypeRegistry& registry) 
       World templWorld(registry);
       templWorld.SetInert(true);
       templWorld.MakeCurrent();
-      std::vector<std::string> local;
-      // Templates are checked like scenes holding their one root object.
-      if (!entry.doc.is_object() || !entry.doc.contains("object")) {
-        errors.push_back(entry.label + ": /: a template file holds an object with an \"object\" entry");
-      } else {
-        nlohmann::json asScene = {{"objects", nlohmann::json::array({entry.doc.at("object")})}};
-        SceneLoader::InstantiateScene(templWorld, *this, entry.label, asScene, &local);
-        for (std::string& e : local) {
-          // Report the template's own place, not the wrapper's.
-          const std::string from = entry.label + ": /objects/0";
-          if (e.rfind(from, 0) == 0) e = entry.label + ": /object" + e.substr(from.size());
-          errors.push_back(std::move(e));
-        }
-      }
+      SceneLoader::CheckTemplate(templWorld, *this, entry.label, entry.doc, &errors);
       scratch.MakeCurrent();
     }
   }
