@@ -11,7 +11,7 @@ namespace {
 
 // Walks the text for the parser and remembers how far it has read, so that faults the parser
 // cannot see itself (a repeated key, too deep a nesting) still name their line.
-struct TrackedChar {
+struct JsonTrackedChar {
   using iterator_category = std::forward_iterator_tag;
   using value_type = char;
   using difference_type = std::ptrdiff_t;
@@ -22,24 +22,24 @@ struct TrackedChar {
   const char** read = nullptr;
 
   reference operator*() const { return *p; }
-  TrackedChar& operator++() {
+  JsonTrackedChar& operator++() {
     ++p;
     *read = p;
     return *this;
   }
-  TrackedChar operator++(int) {
-    TrackedChar before = *this;
+  JsonTrackedChar operator++(int) {
+    JsonTrackedChar before = *this;
     ++*this;
     return before;
   }
-  bool operator==(const TrackedChar& o) const { return p == o.p; }
-  bool operator!=(const TrackedChar& o) const { return p != o.p; }
+  bool operator==(const JsonTrackedChar& o) const { return p == o.p; }
+  bool operator!=(const JsonTrackedChar& o) const { return p != o.p; }
 };
 
 // Builds the document with a stack of open containers instead of recursion.
-class Builder final : public nlohmann::json_sax<nlohmann::json> {
+class JsonDomBuilder final : public nlohmann::json_sax<nlohmann::json> {
  public:
-  Builder(std::string_view text, const char** read) : text_(text), read_(read) {}
+  JsonDomBuilder(std::string_view text, const char** read) : text_(text), read_(read) {}
 
   bool null() override { return Value(nullptr); }
   bool boolean(bool v) override { return Value(v); }
@@ -122,9 +122,9 @@ class Builder final : public nlohmann::json_sax<nlohmann::json> {
 
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& error) {
   const char* read = text.data();
-  Builder builder(text, &read);
-  const TrackedChar first{text.data(), &read};
-  const TrackedChar last{text.data() + text.size(), &read};
+  JsonDomBuilder builder(text, &read);
+  const JsonTrackedChar first{text.data(), &read};
+  const JsonTrackedChar last{text.data() + text.size(), &read};
   bool ok = false;
   try {
     ok = nlohmann::json::sax_parse(first, last, &builder);
