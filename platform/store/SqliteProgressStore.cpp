@@ -557,6 +557,14 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const fs::path& f
     opened = CreateFresh(file);
     if (opened.outcome.verdict != Verdict::Ok) {
       opened.db.reset();
+      if (!aside.empty()) {
+        // No fresh store can be made (a full disk): the old file goes back where the next start
+        // will find it again, and what it holds is shown meanwhile.
+        std::error_code removeError;
+        fs::remove(file, removeError);
+        std::string moveError;
+        if (MoveAside(aside, file, &moveError)) return writeFailed(damage + "; " + opened.outcome.detail);
+      }
       if (lockFd >= 0) ::close(lockFd);
       return fail(opened.outcome.detail);
     }
