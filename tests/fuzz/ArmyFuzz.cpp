@@ -31,6 +31,7 @@
 #include "app/Script.h"
 #include "game/GameTypes.h"
 #include "platform/core/ContentLibrary.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/store/SqliteProgressStore.h"
@@ -339,6 +340,7 @@ std::string MutateScript(const std::string& text, const std::vector<std::string>
 struct ContentCorpus {
   fs::path original;                    // the game's content folder
   std::vector<fs::path> files;          // relative paths of its scene and template files
+  std::vector<std::string> buildList;   // scene file names by build index
 };
 
 // True when every message names a content file first ("content/scenes/x.json: ...").
@@ -373,17 +375,17 @@ void FuzzContent(const ContentCorpus& corpus, int cases, int play, Rng& rng, Tal
     if (r != kAccepted && r != kCleanError) WriteFile(kept, mutant);
     tally.Count(r, kept.string() + " (" + rel.string() + ")");
     if (r == kAccepted && played.cases < play) {
-      // Content that loads is played: every scene of the build list, a second each.
+      // Content that loads is played for two seconds: the mutated scene, or for a template any scene.
       const fs::path home = work / "home";
       fs::remove_all(home);
       fs::create_directories(home);
-      int worst = kAccepted;
-      for (int scene = 0; scene < 5 && worst == kAccepted; ++scene) {
-        const int status = RunGame({"--headless", "--content", dir.string(), "--data-dir", (home / "data").string(),
-                                    "--seconds", "1", "--scene", std::to_string(scene)},
-                                   home, work / "game.log", 120);
-        worst = status == 0 ? kAccepted : status == 2 ? kCleanError : status == -2 ? kHang : kCrash;
-      }
+      const auto found = std::find(corpus.buildList.begin(), corpus.buildList.end(), rel.filename().string());
+      const std::size_t scene = found != corpus.buildList.end() ? static_cast<std::size_t>(found - corpus.buildList.begin())
+                                                                : rng.Below(corpus.buildList.size());
+      const int status = RunGame({"--headless", "--content", dir.string(), "--data-dir", (home / "data").string(),
+                                  "--seconds", "2", "--scene", std::to_string(scene)},
+                                 home, work / "game.log", 120);
+      const int worst = status == 0 ? kAccepted : status == 2 ? kCleanError : status == -2 ? kHang : kCrash;
       if (worst != kAccepted && worst != kCleanError) {
         WriteFile(kept, mutant);
         fs::copy_file(work / "game.log", WithLog(kept), fs::copy_options::overwrite_existing);
@@ -713,6 +715,14 @@ int main(int argc, char** argv) {
     for (const auto& e : fs::directory_iterator(content.original / sub))
       if (e.path().extension() == ".json") content.files.push_back(fs::path(sub) / e.path().filename());
   std::sort(content.files.begin(), content.files.end());
+  {
+    std::string error;
+    const auto list = platform::ParseJsonText(ReadFile(content.original / "scenes" / "scenes.json"), error);
+    if (list && list->contains("scenes"))
+      for (const auto& name : list->at("scenes"))
+        if (name.is_string()) content.buildList.push_back(name.get<std::string>());
+    if (content.buildList.empty()) content.buildList.push_back("startup.json");
+  }
   std::vector<std::string> scripts;
   std::vector<fs::path> scriptFiles;
   for (const auto& e : fs::recursive_directory_iterator(fs::path(ARMY_SOURCE_DIR) / "tests" / "scenarios"))
