@@ -15,9 +15,32 @@ namespace {
 
 std::string Relative(const std::filesystem::path& dir, const std::filesystem::path& file) {
   // Messages name files as a designer sees them: content/scenes/menu.json.
+  // A bare folder name ("--content mycontent") has no parent: name files from the working folder.
   std::error_code ec;
-  const auto rel = std::filesystem::relative(file, dir.parent_path(), ec);
-  return ec ? file.string() : rel.string();
+  const std::filesystem::path base = dir.parent_path().empty() ? std::filesystem::path(".") : dir.parent_path();
+  const auto rel = std::filesystem::relative(file, base, ec);
+  return ec || rel.empty() ? file.string() : rel.string();
+}
+
+// A build-list entry names a file inside the scenes folder: no absolute path, no "..", nothing
+// that leads out through a link. Returns what is wrong, or "" for a sound entry.
+std::string SceneEntryProblem(const std::filesystem::path& scenesDir, const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path entry(name);
+  if (name.empty() || entry.filename() == "." || entry.filename().empty())
+    return "expected a scene file name, found \"" + name + "\"";
+  if (entry.is_absolute()) return "\"" + name + "\" is not inside the scenes folder (give a name relative to it)";
+  for (const fs::path& part : entry)
+    if (part == "..") return "\"" + name + "\" is not inside the scenes folder (\"..\" leads out of it)";
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(scenesDir, ec);
+  if (ec) return "";
+  const fs::path target = fs::weakly_canonical(scenesDir / entry, ec);
+  if (ec) return "";
+  const fs::path inside = target.lexically_relative(root);
+  if (inside.empty() || *inside.begin() == "..")
+    return "\"" + name + "\" is not inside the scenes folder (a link leads out of it)";
+  return "";
 }
 
 bool ReadJson(const std::filesystem::path& file, const std::string& label, nlohmann::json& out,
@@ -67,6 +90,11 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path
         const auto& name = (*scenes)[i];
         if (!name.is_string()) {
           errors.push_back(listLabel + ": /scenes/" + std::to_string(i) + ": expected a file name");
+          lib->scenes_.push_back(Entry{listLabel, nlohmann::json::object()});
+          continue;
+        }
+        if (const std::string problem = SceneEntryProblem(dir / "scenes", name.get<std::string>()); !problem.empty()) {
+          errors.push_back(listLabel + ": /scenes/" + std::to_string(i) + ": " + problem);
           lib->scenes_.push_back(Entry{listLabel, nlohmann::json::object()});
           continue;
         }

@@ -210,6 +210,51 @@ TEST_F(CoreTest, HostileContentFilesAreRefusedWithFileAndLine) {
                           "/children: objects nest deeper than 32 levels of children"));
 }
 
+TEST_F(CoreTest, BuildListEntriesStayInsideTheScenesFolder) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("army-core-inside-" + std::to_string(getpid()));
+  const fs::path dir = root / "content";
+  fs::create_directories(dir / "scenes" / "sub");
+  fs::create_directories(dir / "templates");
+  auto write = [](const fs::path& file, const std::string& text) { std::ofstream(file) << text; };
+  const std::string scene = R"({"objects": []})";
+  write(dir / "scenes" / "scenes.json",
+        R"({"scenes": ["ok.json", "", ".", "/etc/hostname", "../templates/T.json", "sub/../ok.json", "out.json",
+                      "sub/ok.json", "sub/"]})");
+  write(dir / "scenes" / "ok.json", scene);
+  write(dir / "scenes" / "sub" / "ok.json", scene);
+  write(dir / "templates" / "T.json", R"({"object": {}})");
+  fs::create_symlink(dir / "templates" / "T.json", dir / "scenes" / "out.json");
+
+  std::vector<std::string> errors;
+  auto lib = platform::ContentLibrary::Load(dir, errors);
+  fs::remove_all(root);
+  const std::string list = "content/scenes/scenes.json: /scenes/";
+  EXPECT_THAT(errors,
+              ElementsAre(list + "1: expected a scene file name, found \"\"",
+                          list + "2: expected a scene file name, found \".\"",
+                          list + "3: \"/etc/hostname\" is not inside the scenes folder (give a name relative to it)",
+                          list + "4: \"../templates/T.json\" is not inside the scenes folder (\"..\" leads out of it)",
+                          list + "5: \"sub/../ok.json\" is not inside the scenes folder (\"..\" leads out of it)",
+                          list + "6: \"out.json\" is not inside the scenes folder (a link leads out of it)",
+                          list + "8: expected a scene file name, found \"sub/\""));
+  EXPECT_EQ(lib->SceneCount(), 9) << "build indices keep their places";
+}
+
+TEST_F(CoreTest, ABareContentFolderNameAppearsInMessages) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("army-core-bare-" + std::to_string(getpid()));
+  fs::create_directories(root / "mine" / "scenes");
+  std::ofstream(root / "mine" / "scenes" / "scenes.json") << R"({"scenes": ["a.json"]})";
+  const fs::path before = fs::current_path();
+  fs::current_path(root);
+  std::vector<std::string> errors;
+  platform::ContentLibrary::Load("mine", errors);
+  fs::current_path(before);
+  fs::remove_all(root);
+  EXPECT_THAT(errors, ElementsAre("mine/scenes/a.json: cannot be read"));
+}
+
 TEST_F(CoreTest, MissingContentFolderIsAnErrorNotACrash) {
   std::vector<std::string> errors;
   auto lib = platform::ContentLibrary::Load("/nonexistent/army/content", errors);
