@@ -103,15 +103,23 @@ void UIController::Start() {
 void UIController::StartGameAfterText() { Log::Info(FormatNumber(platform::Time::timeScale())); }
 
 void UIController::Update() {
-  // Footsteps while the stick is dragged, with a breath when the step has ended.
+  // Footsteps while the stick is dragged, each step followed by a breath once it has ended; a step
+  // that cannot sound (no clip) is breathed at once.
   if (platform::AudioSource* source = audioSource.Get()) {
-    if (platform::Joystick::playWalkingSoundCheck && !source->IsPlaying()) {
-      source->SetClip("foot");
-      source->Play();
-    }
-    if (platform::Joystick::playWalkingSoundCheck && !source->IsPlaying()) {
-      source->SetClip("breath");
-      source->Play();
+    if (!platform::Joystick::playWalkingSoundCheck) {
+      stepSounded_ = false;
+    } else if (!source->IsPlaying()) {
+      if (!stepSounded_) {
+        source->SetClip("foot");
+        source->Play();
+        stepSounded_ = source->IsPlaying();
+      } else {
+        stepSounded_ = false;
+      }
+      if (!source->IsPlaying()) {
+        source->SetClip("breath");
+        source->Play();
+      }
     }
   }
 

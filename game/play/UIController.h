@@ -70,6 +70,8 @@ class UIController : public platform::Component {
   /// One pulse step of the button object at `pos` of `buttons`, flipping `growing` at the ends.
   void Pulse(std::vector<platform::ObjectRef>& buttons, int pos, bool& shrinking);
   void SetClockText(const std::string& text);
+
+  bool stepSounded_ = false;  // the last walking sound was a footstep: a breath comes next
 };
 
 }  // namespace game

@@ -67,19 +67,23 @@ nlohmann::json FieldTraits<ButtonBinding>::ToJson(const ButtonBinding& v) {
   return out;
 }
 
-bool Button::Click() {
-  if (!interactable || !IsActiveAndEnabled()) return false;
-  // Copy: a handler may load a scene or change this button's bindings.
-  const std::vector<ButtonBinding> bindings = onClick;
+void RunBindings(const std::vector<ButtonBinding>& list) {
+  // Copy: a handler may load a scene or change the bindings it was called from.
+  const std::vector<ButtonBinding> bindings = list;
   for (const ButtonBinding& b : bindings) {
     GameObject* target = b.target.Get();
-    const TypeInfo* type = World::Current()->Registry().Find(b.component);
+    const TypeInfo* type = World::Current() ? World::Current()->Registry().Find(b.component) : nullptr;
     if (target == nullptr || type == nullptr) continue;
     Component* c = target->GetComponent(*type);
     const OperationInfo* op = type->FindOperation(b.operation);
     if (c == nullptr || op == nullptr) continue;
     op->call(c, b.arg);
   }
+}
+
+bool Button::Click() {
+  if (!interactable || !IsActiveAndEnabled()) return false;
+  RunBindings(onClick);
   return true;
 }
 

@@ -22,6 +22,9 @@ struct FieldTraits<ButtonBinding> {
   static nlohmann::json ToJson(const ButtonBinding& v);
 };
 
+/// Runs each binding's operation in order; bindings whose target or operation has gone are skipped.
+void RunBindings(const std::vector<ButtonBinding>& bindings);
+
 /// An on-screen control. A tap (mouse, touch or script) on an interactable button that is active in
 /// the hierarchy runs its bindings in order.
 class Button : public Component {
