@@ -1,5 +1,6 @@
 #include "game/navigation/LoadSplash.h"
 
+#include "game/progress/GameSettings.h"
 #include "game/progress/ProgressKeys.h"
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
@@ -8,6 +9,7 @@
 namespace game {
 
 void LoadSplash::Start() {
+  GameSettings::Apply();  // the player's sound, aim and overlay choices, from the first frame on
   platform::Time::SetTimeScale(1.0f);
   if (platform::PlayerPrefs::GetInt(kConsentKey) == 1) {
     MainMenu();

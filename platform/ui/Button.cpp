@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 
@@ -83,6 +84,8 @@ void RunBindings(const std::vector<ButtonBinding>& list) {
 
 bool Button::Click() {
   if (!interactable || !IsActiveAndEnabled()) return false;
+  if (clickSound)
+    if (AudioDevice* audio = Audio::Device()) audio->Play(audio->LoadClip(clickSound.name));
   RunBindings(onClick);
   return true;
 }
@@ -103,6 +106,7 @@ void Button::Describe(TypeBuilder<Button>& t) {
   t.Field<&Button::interactable>("interactable")
       .Field<&Button::onClick>("onClick")
       .Field<&Button::disabledTint>("disabledTint")
+      .Field<&Button::clickSound>("clickSound")
       .Op<&Button::Click>("Click");
 }
 

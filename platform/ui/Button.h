@@ -32,6 +32,7 @@ class Button : public Component {
   bool interactable = true;
   std::vector<ButtonBinding> onClick;
   Vec4 disabledTint{0.55f, 0.55f, 0.55f, 0.8f};
+  AudioClipRef clickSound;  // played when a tap runs the bindings; none: silent
 
   /// Runs the bindings when the button can be used; returns whether it could.
   bool Click();

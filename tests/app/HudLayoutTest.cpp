@@ -1,5 +1,5 @@
 // The play HUD keeps clear of the ads on every screen shape from 4:3 to 19.5:9: nothing a player reads
-// or touches sits under the top banner while a level is played, nothing on the pause, fail and success
+// or touches sits under the top banner while a level is played, nothing on the pause, fail, success and settings
 // panels sits under the medium rectangle that shows with them, and no action button lies under a
 // movement button.
 #include <string>
@@ -109,7 +109,7 @@ TEST_P(HudLayout, KeepsClearOfTheBannersOnEveryScreenShape) {
 
       // Each panel shows with the medium rectangle in the top-right corner.
       const BannerBox medium = platform::ads::BannerBoxOn(AdSize::MediumRectangle(), AdPosition::TopRight, s.w, s.h);
-      for (const char* panelName : {"pause", "fail", "success"}) {
+      for (const char* panelName : {"pause", "fail", "success", "settings"}) {
         GameObject* panel = find(panelName);
         ASSERT_NE(panel, nullptr) << panelName;
         const bool was = panel->ActiveSelf();
