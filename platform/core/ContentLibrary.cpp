@@ -1,6 +1,9 @@
 #include "platform/core/ContentLibrary.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +51,24 @@ void CollectNames(const std::filesystem::path& dir, std::initializer_list<const 
   }
 }
 
+// Width and height from a PNG's header; nothing when the file is not a PNG or its header is cut short.
+std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), h) || std::string(h + 12, h + 16) != "IHDR")
+    return std::nullopt;
+  auto be32 = [](const unsigned char* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+  };
+  const std::uint32_t w = be32(h + 16), ht = be32(h + 20);
+  constexpr std::uint32_t kLargest = 16384;  // larger than any texture a phone takes
+  if (w == 0 || ht == 0 || w > kLargest || ht > kLargest) return std::nullopt;
+  return std::pair<int, int>{static_cast<int>(w), static_cast<int>(ht)};
+}
+
 }  // namespace
 
 std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path& dir, std::vector<std::string>& errors) {
@@ -90,7 +111,10 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path
     }
   }
   CollectNames(dir / "sounds", {".wav", ".ogg"}, [&](std::string n) { lib->clips_.insert(std::move(n)); });
-  CollectNames(dir / "textures", {".png"}, [&](std::string n) { lib->textures_.insert(std::move(n)); });
+  CollectNames(dir / "textures", {".png"}, [&](std::string n) {
+    if (const auto size = PngSize(dir / "textures" / (n + ".png"))) lib->textureSizes_[n] = *size;
+    lib->textures_.insert(std::move(n));
+  });
   return lib;
 }
 
