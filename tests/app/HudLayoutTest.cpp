@@ -125,6 +125,9 @@ TEST_P(HudLayout, KeepsClearOfTheBannersOnEveryScreenShape) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, HudLayout, ::testing::ValuesIn(kLevels));
+INSTANTIATE_TEST_SUITE_P(Levels, HudLayout, ::testing::ValuesIn(kLevels), [](const auto& info) {
+  const char* modes[] = {"course", "combat", "shooting"};
+  return std::string(modes[info.param.mode - 1]) + std::to_string(info.param.level);
+});
 
 }  // namespace

@@ -1,15 +1,13 @@
 #pragma once
 // The game as the player gets it, headless, with one level of a mode opened and loaded: for tests that
 // look at whole scenes (layout, bindings) rather than one component.
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/GameSession.h"
+#include "game/runtime/GameRuntime.h"
 #include "platform/core/World.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
@@ -20,13 +18,12 @@ class LevelSession {
  public:
   /// Starts the game on a fresh store and loads `level` of `mode` (1 course, 2 combat, 3 shooting).
   LevelSession(int mode, int level) {
-    char pattern[] = "/tmp/army-level-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) dir_ = pattern;
-    app::GameOptions options;
+    game::RuntimeOptions options;
     options.headless = true;
+    options.memoryStore = true;
     options.ads = "manual";
-    options.dataDir = dir_.string();
-    session_ = std::make_unique<app::GameSession>(options);
+    options.audio = game::RuntimeOptions::Audio::Silent;
+    session_ = std::make_unique<game::GameRuntime>(options);
     std::vector<std::string> errors;
     started_ = session_->Start(errors);
     if (!started_) return;
@@ -40,14 +37,10 @@ class LevelSession {
     session_->world().LoadScene(mode == 1 ? 3 : 4);
     Frames(5);
   }
-  ~LevelSession() {
-    session_.reset();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
+  ~LevelSession() { session_.reset(); }
 
   bool Started() const { return started_; }
-  app::GameSession& session() { return *session_; }
+  game::GameRuntime& session() { return *session_; }
   platform::World& world() { return session_->world(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) session_->Frame(1.0 / 60);
@@ -76,8 +69,7 @@ class LevelSession {
   }
 
  private:
-  std::filesystem::path dir_;
-  std::unique_ptr<app::GameSession> session_;
+  std::unique_ptr<game::GameRuntime> session_;
   bool started_ = false;
 };
 
