@@ -125,9 +125,11 @@ TEST_P(HudLayout, KeepsClearOfTheBannersOnEveryScreenShape) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, HudLayout, ::testing::ValuesIn(kLevels), [](const auto& info) {
-  const char* modes[] = {"course", "combat", "shooting"};
-  return std::string(modes[info.param.mode - 1]) + std::to_string(info.param.level);
-});
+std::string LevelName(const ::testing::TestParamInfo<Level>& info) {
+  static const char* const kModes[] = {"course", "combat", "shooting"};
+  return std::string(kModes[info.param.mode - 1]) + std::to_string(info.param.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HudLayout, ::testing::ValuesIn(kLevels), LevelName);
 
 }  // namespace
