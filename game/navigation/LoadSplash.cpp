@@ -15,12 +15,15 @@ void LoadSplash::Start() {
     MainMenu();
     return;
   }
+  // Nothing loads while the player reads the consent panel.
+  SetActive(loading, false);
   // Recorded as soon as the panel is first shown, so a later launch skips it even unanswered.
   platform::PlayerPrefs::SetInt(kConsentKey, 1);
 }
 
 void LoadSplash::MainMenu() {
   if (platform::GameObject* panel = consent.Get()) panel->SetActive(false);
+  SetActive(loading, true);
   Invoke("NextScene", 4.0f);
 }
 
@@ -30,6 +33,7 @@ void LoadSplash::PrivacyPolicy() { platform::Application::OpenURL(privacyPolicyU
 
 void LoadSplash::Describe(platform::TypeBuilder<LoadSplash>& t) {
   t.Field<&LoadSplash::consent>("consent")
+      .Field<&LoadSplash::loading>("loading")
       .Field<&LoadSplash::privacyPolicyUrl>("privacyPolicyUrl")
       .Op<&LoadSplash::MainMenu>("MainMenu")
       .Op<&LoadSplash::NextScene>("NextScene")
