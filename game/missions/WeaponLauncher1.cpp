@@ -267,8 +267,13 @@ void WeaponLauncher1::DrawTargetLockon(GameObject& aim, bool locked) {
     const int n = std::snprintf(label.data(), label.size(), "%s %lldm.", aim.Name().c_str(),
                                 static_cast<long long>(std::floor(distance)));
     const std::size_t length = n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), label.size() - 1);
+    // Light on the sky and the ground alike, a line tall, left-aligned beside the bracket.
+    platform::GUIStyle style;
+    style.alignment = platform::TextAnchor::MiddleLeft;
+    style.fontSize = 22;
+    style.normal.textColor = platform::Vec4{1.0f, 0.93f, 0.8f, 1.0f};
     platform::GUI::Label({screen.x + halfWidth + 8.0f, h - screen.y - 15.0f, 240.0f, 30.0f}, std::string_view(label.data(), length),
-                         platform::GUIStyle{});
+                         style);
   } else if (TargetLockOnTexture) {
     DrawCentred(TargetLockOnTexture, screen);
   }
