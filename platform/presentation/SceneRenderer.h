@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/presentation/Gui.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -28,7 +29,8 @@ class SceneRenderer {
  private:
   void DrawMeshes(World& world);
   void DrawCanvases(World& world, int widthPx, int heightPx);
-  void DrawGui(int widthPx, int heightPx);
+  // The GUI commands of one layer: World beneath the canvases, Overlay above them.
+  void DrawGui(int widthPx, int heightPx, GuiLayer layer);
   void DrawFeedback(int widthPx, int heightPx);
   void Dissolve(World& world);
 
