@@ -19,7 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/presentation/Effects.h"
 #include "platform/presentation/SceneRenderer.h"
-#include "platform/store/PlayerPrefs.h"
+#include "game/progress/GameSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Button.h"
@@ -33,13 +33,12 @@ void GraphicsQualityChooser::Frame(platform::Renderer& renderer) {
   const auto now = std::chrono::steady_clock::now();
   // The stored choice is read again now and then, so a change in the settings panel takes effect.
   if (frames_ % 30 == 0) {
-    stored_ = platform::PlayerPrefs::GetInt(kGraphicsQualityKey);
-    if (stored_ != 1 && stored_ != 2) stored_ = 0;
+    stored_ = game::GameSettings::GraphicsQuality();
   }
   ++frames_;
   platform::GraphicsQuality wanted = platform::GraphicsQuality::High;
-  if (stored_ == 1) wanted = platform::GraphicsQuality::Low;
-  else if (stored_ == 0 && !fixedClock_) {
+  if (stored_ == game::GameSettings::kQualityLow) wanted = platform::GraphicsQuality::Low;
+  else if (stored_ == game::GameSettings::kQualityAutomatic && !fixedClock_) {
     // Automatic: high unless the first frames of play come slower than 30 a second on it; then low
     // for the rest of the run.
     if (frames_ > kSkipFrames && frames_ <= kSkipFrames + kMeasuredFrames && measured_ >= 0.0) {

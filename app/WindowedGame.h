@@ -6,9 +6,6 @@
 
 namespace app {
 
-/// Where the player's graphics quality is kept: 0 automatic, 1 low, 2 high.
-inline constexpr const char* kGraphicsQualityKey = "GraphicsQuality";
-
 /// Sets the renderer's quality each frame from the progress store; on automatic it times the first
 /// frames of play and drops to low when they come slower than 30 a second. Runs on the fixed
 /// (screenshot) clock stay on high, so pictures are the same on any machine.

@@ -9,7 +9,7 @@
 namespace platform {
 
 namespace {
-const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* AttributeOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 }  // namespace
 
 ParticlePass::~ParticlePass() {
@@ -37,7 +37,7 @@ bool ParticlePass::Init(std::string* error) {
                                   offsetof(ParticleInstance, color), offsetof(ParticleInstance, cellAngle)};
   for (GLuint a = 1; a <= 4; ++a) {
     glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, a == 4 ? 2 : 4, GL_FLOAT, GL_FALSE, stride, ByteOffset(offsets[a - 1]));
+    glVertexAttribPointer(a, a == 4 ? 2 : 4, GL_FLOAT, GL_FALSE, stride, AttributeOffset(offsets[a - 1]));
     glVertexAttribDivisor(a, 1);
   }
   glBindVertexArray(0);
