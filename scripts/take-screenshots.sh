@@ -4,10 +4,12 @@
 # autoplayer (--autoplay --screenshot --at); the complete panel is taken just after the autoplayer
 # reports it up. Runs three shots at a time; needs a built game (build/army-training).
 #
-#   scripts/take-screenshots.sh [build-dir]
+#   scripts/take-screenshots.sh [build-dir [NAME...]]     (NAMEs: take only those shots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${1:-build}/army-training
+shift || true
+only=" $* "
 out=docs/screens
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -21,7 +23,7 @@ panel_at() {
   "$game" --headless --fps $fps --autoplay --mode "$1" --level "$2" --data-dir "$d" 2>/dev/null |
     sed -n 's/.*the success panel is up at \([0-9.]*\) s.*/\1/p' | head -1
 }
-complete_at=$(echo "$(panel_at 1 1) + 0.25" | bc)
+complete_at=$(echo "$(panel_at 1 1) + 0.1" | bc)
 
 # name size then the game's arguments
 shots=()
@@ -48,4 +50,9 @@ shoot() {
 }
 export -f shoot
 export game out work fps
-printf '%s\n' "${shots[@]}" | xargs -P 3 -I{} bash -c 'shoot {}'
+picked=()
+for s in "${shots[@]}"; do
+  name=${s%% *}
+  if [ "$only" = "  " ] || [[ "$only" == *" $name "* ]]; then picked+=("$s"); fi
+done
+printf '%s\n' "${picked[@]}" | xargs -P 3 -I{} bash -c 'shoot {}'

@@ -58,7 +58,7 @@ void FeelHit(GameObject& victim, const GameObject* owner, platform::Vec3 from, b
   if (victim.CompareTag("Player")) {
     platform::Effects::Hurt(from);
   } else if (owner != nullptr && owner->CompareTag("Player")) {
-    platform::Effects::HitMarker();
+    platform::Effects::HitMarker(from);
     if (killed) platform::Effects::KillConfirmed();
   }
 }

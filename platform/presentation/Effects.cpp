@@ -76,8 +76,10 @@ void Effects::Shards(Vec3 position, Vec3 size, Vec3 tint) {
 void Effects::Shake(float amount) {
   if (g_system && std::isfinite(amount)) g_feedback.shake = std::clamp(std::max(g_feedback.shake, amount), 0.0f, 1.0f);
 }
-void Effects::HitMarker() {
-  if (g_system) g_feedback.hitMarker = 0.25f;
+void Effects::HitMarker(Vec3 where) {
+  if (!g_system) return;
+  g_feedback.hitMarker = 0.25f;
+  g_feedback.hitAt = where;
 }
 void Effects::Hurt(Vec3 from) {
   if (!g_system) return;

@@ -15,6 +15,7 @@ class Effects {
   struct Feedback {
     float shake = 0.0f;       // 0..1, camera shake strength
     float hitMarker = 0.0f;   // seconds left
+    Vec3 hitAt{0.0f};         // where the last hit landed (world)
     float hurt = 0.0f;        // 0..1, red vignette strength
     float hurtYaw = 0.0f;     // degrees, where the last hurt came from (world yaw)
     float hurtMarker = 0.0f;  // seconds left on the hit-direction marker
@@ -40,7 +41,8 @@ class Effects {
   static void Shards(Vec3 position, Vec3 size, Vec3 tint);
 
   static void Shake(float amount);
-  static void HitMarker();
+  /// A hit on an enemy at `where` (world): the marker shows there on screen.
+  static void HitMarker(Vec3 where);
   static void Hurt(Vec3 from);
   static void KillConfirmed();
   static void Recoil(float amount);

@@ -96,9 +96,12 @@ void SceneRenderer::DrawFeedback(int widthPx, int heightPx) {
                        renderer_.LoadTexture("hurtdir"));
   }
   if (f.hitMarker > 0.0f) {
+    // Where the shot landed, or mid-screen when that is behind the camera.
+    const Vec3 at = Camera::main()->WorldToScreenPoint(f.hitAt);
+    const float x = at.z > 0.0f ? at.x : w * 0.5f, y = at.z > 0.0f ? at.y : h * 0.5f;
     const float size = unit * 0.06f;
     const glm::vec4 tint = f.kill > 0.0f ? glm::vec4(1.0f, 0.25f, 0.2f, 1.0f) : glm::vec4(1.0f);
-    renderer_.DrawRect(w * 0.5f - size * 0.5f, h * 0.5f - size * 0.5f, size, size, tint * std::min(1.0f, f.hitMarker * 5.0f),
+    renderer_.DrawRect(x - size * 0.5f, y - size * 0.5f, size, size, tint * std::min(1.0f, f.hitMarker * 5.0f),
                        renderer_.LoadTexture("hitmarker"));
   }
   if (f.kill > 0.0f) {
