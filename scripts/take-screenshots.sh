@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screens/ with the game's own --screenshot under Xvfb, at 1280x720 and
-# 2340x1080, and squeezes them to 8-bit PNGs with pngquant. Levels are shown mid-run by the
+# 2340x1080, and squeezes them to 8-bit PNGs under 300 KB with pngquant (and optipng). Levels are shown mid-run by the
 # autoplayer (--autoplay --screenshot --at); the complete panel is taken just after the autoplayer
-# reports it up. Runs three shots at a time; needs a built game (build/army-training).
+# reports it up (with --level all, so the run goes on past it). Runs three shots at a time; needs a built game (build/army-training).
 #
 #   scripts/take-screenshots.sh [build-dir [NAME...]]     (NAMEs: take only those shots)
 set -euo pipefail
@@ -23,7 +23,7 @@ panel_at() {
   "$game" --headless --fps $fps --autoplay --mode "$1" --level "$2" --data-dir "$d" 2>/dev/null |
     sed -n 's/.*the success panel is up at \([0-9.]*\) s.*/\1/p' | head -1
 }
-complete_at=$(echo "$(panel_at 1 1) + 0.1" | bc)
+complete_at=$(echo "$(panel_at 1 1) + 0.03" | bc)
 
 # name size then the game's arguments
 shots=()
@@ -35,8 +35,18 @@ for size in 1280x720 2340x1080; do
           "course10 $size --autoplay --mode 1 --level 10 --at 26"
           "combat $size --autoplay --mode 2 --level 3 --at 22"
           "shooting $size --autoplay --mode 3 --level 2 --at 9"
-          "complete $size --autoplay --mode 1 --level 1 --at $complete_at")
+          "complete $size --autoplay --mode 1 --level all --at $complete_at")
 done
+
+# 256 colours, then fewer without dithering until the file is under 300 KB.
+squeeze() {
+  pngquant --force --skip-if-larger --output "$1" 256 "$1" || true
+  for colours in 128 64 32; do
+    [ "$(stat -c %s "$1")" -lt 300000 ] && break
+    pngquant --force --speed 1 --nofs --output "$1" "$colours" "$1" || true
+  done
+  if command -v optipng >/dev/null; then optipng -quiet -o2 "$1" || true; fi
+}
 
 shoot() {
   local name=$1 size=$2
@@ -45,10 +55,10 @@ shoot() {
   "$game" --headless --script scripts/screens/unlock-all.scn --data-dir "$d" >/dev/null
   xvfb-run -a -s "-screen 0 ${size}x24" "$game" --screenshot "$png" --fps $fps --screen "$size" --data-dir "$d" "$@" \
     >"$d.log" 2>&1 || { echo "take-screenshots: $name at $size failed (see below)"; tail -5 "$d.log"; return 1; }
-  pngquant --force --skip-if-larger --output "$png" 256 "$png" || true
+  squeeze "$png"
   echo "$png $(stat -c %s "$png") bytes"
 }
-export -f shoot
+export -f shoot squeeze
 export game out work fps
 picked=()
 for s in "${shots[@]}"; do
