@@ -80,13 +80,15 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path
   const auto templatesDir = dir / "templates";
   if (std::filesystem::is_directory(templatesDir, ec)) {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(templatesDir, ec))
+    // Templates in sub-folders are named by their path: templates/props/tree.json is "props/tree".
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(templatesDir, ec))
       if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
       const std::string label = Relative(dir, file);
       nlohmann::json doc;
-      if (ReadJson(file, label, doc, errors)) lib->AddTemplate(file.stem().string(), label, std::move(doc));
+      const std::string name = file.lexically_relative(templatesDir).replace_extension().generic_string();
+      if (ReadJson(file, label, doc, errors)) lib->AddTemplate(name, label, std::move(doc));
     }
   }
   CollectNames(dir / "sounds", {".wav", ".ogg"}, [&](std::string n) { lib->clips_.insert(std::move(n)); });

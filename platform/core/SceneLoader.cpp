@@ -27,8 +27,9 @@ class Builder final : public LoadContext {
       : world_(world), content_(content), label_(std::move(label)), errors_(errors) {}
 
   GameObject* ResolveObject(const std::string& id) override {
-    auto it = ids_.find(id);
-    return it == ids_.end() ? nullptr : it->second;
+    const auto& ids = scopes_[resolveScope_];
+    auto it = ids.find(id);
+    return it == ids.end() ? nullptr : it->second;
   }
   bool TemplateExists(const std::string& name) const override { return content_.HasTemplate(name); }
   bool ClipExists(const std::string& name) const override { return content_.HasClip(name); }
@@ -40,6 +41,7 @@ class Builder final : public LoadContext {
       Error(place, "expected an object, found " + detail::JsonKind(j));
       return nullptr;
     }
+    if (j.contains("template")) return CreateCopy(j, place, parent);
     std::string name = "GameObject";
     if (auto it = j.find("name"); it != j.end()) {
       if (it->is_string()) name = it->get<std::string>();
@@ -58,7 +60,7 @@ class Builder final : public LoadContext {
       if (key == "id") {
         if (!v.is_string()) {
           Error(at, "expected a string, found " + detail::JsonKind(v));
-        } else if (!ids_.emplace(v.get<std::string>(), o).second) {
+        } else if (!scopes_[scope_].emplace(v.get<std::string>(), o).second) {
           Error(at, "the id \"" + v.get<std::string>() + "\" is used twice in this file");
         }
       } else if (key == "name") {
@@ -88,7 +90,8 @@ class Builder final : public LoadContext {
         for (std::size_t i = 0; i < v.size(); ++i) Create(v[i], at + "/" + std::to_string(i), o);
       } else {
         Error(at, "unknown key \"" + key +
-                      "\" (an object has id, name, tag, layer, active, position, rotation, scale, components, children)");
+                      "\" (an object has id, name, tag, layer, active, position, rotation, scale, components, children, "
+                      "template)");
       }
     }
     return o;
@@ -97,6 +100,7 @@ class Builder final : public LoadContext {
   // Pass 2: field values, now that every object of the file exists and can be referenced.
   void LoadFields() {
     for (const ComponentPending& p : components_) {
+      resolveScope_ = p.scope;
       for (auto it = p.json->begin(); it != p.json->end(); ++it) {
         const std::string& key = it.key();
         if (key == "type") continue;
@@ -142,7 +146,89 @@ class Builder final : public LoadContext {
     Component* component;
     const nlohmann::json* json;
     std::string place;
+    std::size_t scope;
   };
+
+  // An object that copies a template: { "template": NAME, "id", "name", "tag", "layer", "active",
+  // "position", "rotation", "scale", "components", "children" }. The copy is the template's object
+  // with the keys given here set over it; components and children given here are added to the
+  // template's own. The ids inside the template are its own: they resolve among themselves, so a
+  // file may hold any number of copies, and the copy's "id" is the one the rest of the file sees.
+  GameObject* CreateCopy(const nlohmann::json& j, const std::string& place, GameObject* parent) {
+    const nlohmann::json& nameJson = j["template"];
+    if (!nameJson.is_string()) {
+      Error(place + "/template", "expected a template name, found " + detail::JsonKind(nameJson));
+      return nullptr;
+    }
+    const std::string name = nameJson.get<std::string>();
+    const nlohmann::json* doc = content_.Template(name);
+    if (doc == nullptr) {
+      Error(place + "/template", "no template named \"" + name + "\"");
+      return nullptr;
+    }
+    if (!doc->is_object() || !doc->contains("object")) {
+      Error(place + "/template", "the template \"" + name + "\" holds no \"object\" entry");
+      return nullptr;
+    }
+    constexpr int kMaxCopyDepth = 8;
+    if (copyDepth_ >= kMaxCopyDepth) {
+      Error(place + "/template", "templates copy one another more than " + std::to_string(kMaxCopyDepth) +
+                                     " deep (does \"" + name + "\" copy itself?)");
+      return nullptr;
+    }
+    const std::size_t outer = scope_;
+    scopes_.emplace_back();
+    scope_ = scopes_.size() - 1;
+    ++copyDepth_;
+    GameObject* o = Create((*doc)["object"], place + "/template(" + name + ")", parent);
+    --copyDepth_;
+    scope_ = outer;
+    if (o == nullptr) return nullptr;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      const std::string at = place + "/" + key;
+      const nlohmann::json& v = it.value();
+      if (key == "template") {
+      } else if (key == "id") {
+        if (!v.is_string()) Error(at, "expected a string, found " + detail::JsonKind(v));
+        else if (!scopes_[scope_].emplace(v.get<std::string>(), o).second)
+          Error(at, "the id \"" + v.get<std::string>() + "\" is used twice in this file");
+        else if (!j.contains("name")) o->SetName(v.get<std::string>());
+      } else if (key == "name") {
+        if (v.is_string()) o->SetName(v.get<std::string>());
+        else Error(at, "expected a string, found " + detail::JsonKind(v));
+      } else if (key == "tag") {
+        if (v.is_string()) o->SetTag(v.get<std::string>());
+        else Error(at, "expected a string, found " + detail::JsonKind(v));
+      } else if (key == "layer") {
+        if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 32)
+          o->SetLayer(static_cast<int>(v.get<long long>()));
+        else Error(at, "expected a layer number from 0 to 31");
+      } else if (key == "active") {
+        if (v.is_boolean()) activeFlags_[o] = v.get<bool>();
+        else Error(at, "expected true or false, found " + detail::JsonKind(v));
+      } else if (key == "position") {
+        Load(o->transform().localPosition, v, at);
+      } else if (key == "rotation") {
+        Load(o->transform().localRotation, v, at);
+      } else if (key == "scale") {
+        Load(o->transform().localScale, v, at);
+      } else if (key == "components") {
+        CreateComponents(*o, v, at);
+      } else if (key == "children") {
+        if (!v.is_array()) {
+          Error(at, "expected an array of objects, found " + detail::JsonKind(v));
+          continue;
+        }
+        for (std::size_t i = 0; i < v.size(); ++i) Create(v[i], at + "/" + std::to_string(i), o);
+      } else {
+        Error(at, "unknown key \"" + key +
+                      "\" (a template copy has template, id, name, tag, layer, active, position, rotation, scale, "
+                      "components, children)");
+      }
+    }
+    return o;
+  }
 
   template <class T>
   void Load(T& value, const nlohmann::json& j, const std::string& at) {
@@ -172,7 +258,7 @@ class Builder final : public LoadContext {
         continue;
       }
       Component* made = o.AddComponent(*info);
-      components_.push_back(ComponentPending{made, &c, place});
+      components_.push_back(ComponentPending{made, &c, place, scope_});
     }
   }
 
@@ -183,7 +269,11 @@ class Builder final : public LoadContext {
   const ContentLibrary& content_;
   std::string label_;
   std::vector<std::string>* errors_;
-  std::map<std::string, GameObject*> ids_;
+  // Object ids by scope: the file's own (0), then one per template copy.
+  std::vector<std::map<std::string, GameObject*>> scopes_{1};
+  std::size_t scope_ = 0;
+  std::size_t resolveScope_ = 0;
+  int copyDepth_ = 0;
   std::map<GameObject*, bool> activeFlags_;
   std::vector<Pending> pending_;
   std::vector<ComponentPending> components_;
