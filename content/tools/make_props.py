@@ -79,6 +79,14 @@ def props():
         part("fire", (0, 0.5, 0), (2.4, 2.4, 2.4), "Sphere", (1.0, 0.55, 0.1, 0.85), ""),
         part("smoke", (0, 1.4, 0), (3.0, 2.0, 3.0), "Sphere", (0.25, 0.23, 0.2, 0.6), "")])
     t["explosion"]["components"] = [{"type": "Explosion1", "Force": 300, "Radius": 4, "Sounds": ["blast"]}]
+    # An enemy dropped in by a spawner: it falls, and where it lands it sets one rifleman down and goes.
+    t["enemy_drop"] = obj("enemy_drop", name="Enemy drop", tag="Drop", children=[
+        part("pod", (0, 0.03, 0), (0.08, 0.06, 0.08), "Box", (0.33, 0.36, 0.2, 1), "camo")])
+    t["enemy_drop"]["components"] = [
+        {"type": "Rigidbody", "mass": 80, "freezeRotation": True},
+        {"type": "BoxCollider", "size": [0.1, 0.01, 0.1]},
+        {"type": "Damages", "Damage": 0, "HitedActive": True, "Effects": ["enemy_rifleman"],
+         "EffectDisappearDelay": 1000000, "CanDestroy": True}]
     return t
 
 
