@@ -241,9 +241,24 @@ def build_shoot(doc, n, key, theme, layout, spawner):
     return obj(key, name=current.get("name", key), active=False, children=kept + lv.objects)
 
 
+def take_weapon_ui():
+    """The take-weapon button, shown by the player's pick-up component in a crate's zone."""
+    label = {"id": "takeWeaponLabel", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "size": [0, 0]},
+        {"type": "Text", "text": "TAKE WEAPON", "fontSize": 34, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}
+    button = {"id": "takeWeaponButton", "active": False, "position": [-600, 300, 0], "components": [
+        {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [0.5, 0.5], "size": [300, 110]},
+        {"type": "Image", "color": [0.85, 0.6, 0.12, 0.92], "cornerRadius": 40},
+        {"type": "Button", "interactable": True, "onClick": [
+            {"target": "player", "component": "script", "operation": "hold_weapon"}]}], "children": [label]}
+    return {"id": "pickupUi", "name": "Pick-up controls", "components": [
+        {"type": "Canvas", "referenceWidth": 1920, "referenceHeight": 1080, "matchWidthOrHeight": 0.5}],
+        "children": [button]}
+
+
 def main():
     doc = load_doc()
-    roots = []
+    roots = [take_weapon_ui()]
     for n, (key, theme, layout, spawner) in enumerate(COMBAT, start=1):
         roots.append(build_combat(doc, n, key, theme, layout, spawner))
     for key, theme, layout, spawner in SHOOT:
