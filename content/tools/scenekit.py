@@ -3,6 +3,26 @@ generated top-level objects of a scene file while every other byte of the file s
 
 import json
 import os
+import sys
+
+# With --check nothing is written: each file is compared with what the generators make, and any that
+# differs is named (the committed content is then not what its plans say).
+CHECK = "--check" in sys.argv
+STALE = []
+
+
+def _write(path, text):
+    if CHECK:
+        try:
+            with open(path, encoding="utf-8") as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            STALE.append(os.path.relpath(path, os.path.dirname(CONTENT)))
+        return
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -154,8 +174,7 @@ def replace_objects(path, generated, managed):
     out.append(text[pos:])
     new = "".join(out)
     json.loads(new)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(new)
+    _write(path, new)
     return len(new)
 
 
@@ -182,8 +201,8 @@ def existing_object(path, id_):
 
 def write_template(name, root):
     path = os.path.join(CONTENT, "templates", name + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
     text = '{"object":' + dump_generated(root, indent="").lstrip() + "}\n"
     json.loads(text)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    if not CHECK:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+    _write(path, text)
