@@ -73,6 +73,11 @@ class AudioDevice {
   // Scales the voices of music clips, 0..1 (1 by default).
   void SetMusicVolume(float volume);
 
+  // Holds every voice where it is (the app went to the background) or lets them all go on again.
+  // Voices started while paused wait with the others; the silent device's voices keep no time.
+  void SetPaused(bool paused);
+  bool IsPaused() const;
+
  private:
   struct Clip {
     std::string name;
@@ -114,6 +119,7 @@ class AudioDevice {
   float masterVolume = 1;
   float musicVolume = 1;
   bool warnedPlayFailure = false;
+  bool paused = false;
 };
 
 }  // namespace platform
