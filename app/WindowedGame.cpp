@@ -110,6 +110,7 @@ int RunWindowed(const GameOptions& options) {
   while (!session.QuitRequested()) {
     events.clear();
     window->PollEvents(events);  // keys and the app's trips away reach the session as they arrive
+    platform::Input::BeginFrame();
     for (const auto& e : events) {
       if (e.kind != platform::InputEvent::Kind::KeyDown && e.kind != platform::InputEvent::Kind::KeyUp)
         platform::Input::OnEvent(e);

@@ -143,6 +143,10 @@ bool GameRuntime::Start(std::vector<std::string>& errors) {
 }
 
 void GameRuntime::Frame(double realSeconds) {
+  // Keys that arrived since the last frame belong to this one, whenever the front end starts its
+  // input frame.
+  for (const platform::InputEvent& key : pendingKeys_) platform::Input::OnEvent(key);
+  pendingKeys_.clear();
   world_->Frame(realSeconds);
   // The key and pointer edges of a frame last that frame; what arrives next belongs to the next one.
   platform::Input::BeginFrame();
@@ -166,7 +170,7 @@ void GameRuntime::HandleEvent(const SDL_Event& event) {
       platform::InputEvent key;
       key.kind = event.type == SDL_KEYDOWN ? platform::InputEvent::Kind::KeyDown : platform::InputEvent::Kind::KeyUp;
       key.key = event.key.keysym.sym;
-      platform::Input::OnEvent(key);
+      pendingKeys_.push_back(key);
       if (event.type == SDL_KEYDOWN && (key.key == SDLK_ESCAPE || key.key == SDLK_AC_BACK)) PressBack();
       return;
     }

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/World.h"
+#include "platform/render/InputEvent.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/store/MemoryProgressStore.h"
 #include "platform/store/ProgressStore.h"
@@ -41,7 +42,7 @@ class GameRuntime {
   void Frame(double realSeconds);
   bool QuitRequested() const;
   /// The one entry for the platform's events (the window passes each one here as it arrives; scripts
-  /// make the same events). Keys reach the input state; Escape and the phone's back key act on the
+  /// make the same events). Keys reach the input state at the start of the next frame; Escape and the phone's back key act on the
   /// screen (PressBack); going to the background, minimising, hiding or losing focus pauses a level
   /// that counts (through its pause control), pauses audio and stops drawing; coming back, restoring,
   /// showing or regaining focus resumes audio and drawing, leaving the pause panel up.
@@ -93,6 +94,7 @@ class GameRuntime {
   bool started_ = false;
   bool startSceneDone_ = false;
   bool inBackground_ = false;
+  std::vector<platform::InputEvent> pendingKeys_;  // keys for the next frame's input state
   std::function<void()> presenter_;
 };
 

@@ -182,23 +182,22 @@ TEST(AppEvents, ComingBackResumesSoundAndDrawingWithThePausePanelStillUp) {
   }
 }
 
-TEST(AppEvents, KeysReachTheInputForOneFrameAndRepeatsAreIgnored) {
+TEST(AppEvents, KeysHoldFromTheNextFrameAndRepeatsAreIgnored) {
   GameRuntime r(Options());
   std::vector<std::string> errors;
   ASSERT_TRUE(r.Start(errors));
   SDL_Event down = Key(SDLK_w);
   r.HandleEvent(down);
-  EXPECT_TRUE(platform::Input::GetKeyDown(SDLK_w));
   Frames(r, 1);
   EXPECT_TRUE(platform::Input::GetKey(SDLK_w));
-  EXPECT_FALSE(platform::Input::GetKeyDown(SDLK_w));
+  EXPECT_FALSE(platform::Input::GetKeyDown(SDLK_w));  // the press was the last frame's
   SDL_Event up = down;
   up.type = SDL_KEYUP;
   r.HandleEvent(up);
   down.key.repeat = 1;
   r.HandleEvent(down);  // a held key's repeat is not a new press
+  Frames(r, 1);
   EXPECT_FALSE(platform::Input::GetKey(SDLK_w));
-  EXPECT_TRUE(platform::Input::GetKeyUp(SDLK_w));
 }
 
 TEST(AppEvents, PlatformHintsAskForLandscapeAndTheBackKey) {
