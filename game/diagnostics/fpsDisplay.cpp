@@ -47,7 +47,10 @@ std::string fpsDisplay::Format(float smoothed) {
   return std::string(text, FormatInto(text, sizeof text, smoothed));
 }
 
+bool fpsDisplay::shown = true;
+
 void fpsDisplay::OnGUI() {
+  if (!shown) return;
   const int w = platform::Screen::width();
   const int h = platform::Screen::height();
   platform::GUIStyle style;

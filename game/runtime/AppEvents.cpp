@@ -1,9 +1,11 @@
 #include "game/runtime/AppEvents.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/navigation/LevelController.h"
 #include "game/navigation/MenuController.h"
+#include "game/navigation/SettingsPanel.h"
 #include "game/play/UIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -31,6 +33,7 @@ UIController* ActiveLevel(platform::World& world) {
 const char* BackActionName(BackAction action) {
   switch (action) {
     case BackAction::None: return "none";
+    case BackAction::CloseSettings: return "close settings";
     case BackAction::ShowExit: return "exit confirmation";
     case BackAction::CloseExit: return "close exit confirmation";
     case BackAction::ToMenu: return "main menu";
@@ -40,13 +43,16 @@ const char* BackActionName(BackAction action) {
   return "none";
 }
 
-bool TapControl(platform::World& world, std::string_view operation) {
+bool TapControl(platform::World& world, std::string_view operation, std::string_view component) {
   std::vector<platform::Component*> buttons;
   world.FindObjectsOfType(platform::TypeOf<platform::Button>(), buttons, false);
   for (platform::Component* c : buttons) {
     auto* b = static_cast<platform::Button*>(c);
-    if (b->gameObject().Scene() != world.ActiveSceneSerial()) continue;
-    if (b->Binds(operation, nullptr) && b->interactable && b->IsActiveAndEnabled()) return b->Click();
+    if (b->gameObject().Scene() != world.ActiveSceneSerial() || !b->interactable || !b->IsActiveAndEnabled()) continue;
+    const bool bound = std::any_of(b->onClick.begin(), b->onClick.end(), [&](const platform::ButtonBinding& binding) {
+      return binding.operation == operation && (component.empty() || binding.component == component);
+    });
+    if (bound) return b->Click();
   }
   return false;
 }
@@ -60,6 +66,10 @@ bool PauseRunningLevel(platform::World& world) {
 }
 
 BackAction PressBack(platform::World& world) {
+  if (SettingsPanel::AnyOpen()) {
+    if (!TapControl(world, "Close", "SettingsPanel")) SettingsPanel::CloseOpen();
+    return BackAction::CloseSettings;
+  }
   if (UIController* level = ActiveLevel(world)) {
     // An ended level keeps its result panel: the key has nothing to go back to there.
     if (!UIController::timecheck) return BackAction::None;

@@ -72,6 +72,10 @@ class AudioDevice {
   void SetMasterVolume(float volume);
   // Scales the voices of music clips, 0..1 (1 by default).
   void SetMusicVolume(float volume);
+  // Scales the voices of every other clip (sound effects), 0..1 (1 by default).
+  void SetEffectsVolume(float volume);
+  float MusicVolume() const { return musicVolume; }
+  float EffectsVolume() const { return effectsVolume; }
 
   // Holds every voice where it is (the app went to the background) or lets them all go on again.
   // Voices started while paused wait with the others; the silent device's voices keep no time.
@@ -118,6 +122,7 @@ class AudioDevice {
   glm::vec3 listenerForward{0.0f, 0.0f, -1.0f};
   float masterVolume = 1;
   float musicVolume = 1;
+  float effectsVolume = 1;
   bool warnedPlayFailure = false;
   bool paused = false;
 };

@@ -1,6 +1,9 @@
 #include "platform/core/ContentLibrary.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 
 #include "platform/core/ContentFiles.h"
 #include "platform/core/JsonText.h"
@@ -59,6 +62,24 @@ bool ReadJson(const std::filesystem::path& file, const std::string& label, nlohm
   return true;
 }
 
+// Width and height from a PNG's header; nothing when the file is not a PNG or its header is cut short.
+std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
+  std::string bytes;
+  if (!ContentFiles::Read(file.string(), bytes) || bytes.size() < 24) return std::nullopt;
+  const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), h) || std::string(h + 12, h + 16) != "IHDR")
+    return std::nullopt;
+  auto be32 = [](const unsigned char* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+  };
+  const std::uint32_t w = be32(h + 16), ht = be32(h + 20);
+  constexpr std::uint32_t kLargest = 16384;  // larger than any texture a phone takes
+  if (w == 0 || ht == 0 || w > kLargest || ht > kLargest) return std::nullopt;
+  return std::pair<int, int>{static_cast<int>(w), static_cast<int>(ht)};
+}
+
 }  // namespace
 
 std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path& dir, std::vector<std::string>& errors) {
@@ -105,7 +126,10 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path
   }
   for (const char* ext : {".wav", ".ogg"})
     for (std::string& n : manifest.Stems("sounds", ext)) lib->clips_.insert(std::move(n));
-  for (std::string& n : manifest.Stems("textures", ".png")) lib->textures_.insert(std::move(n));
+  for (std::string& n : manifest.Stems("textures", ".png")) {
+    if (const auto size = PngSize(dir / "textures" / (n + ".png"))) lib->textureSizes_[n] = *size;
+    lib->textures_.insert(std::move(n));
+  }
   return lib;
 }
 

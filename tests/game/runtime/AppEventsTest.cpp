@@ -12,6 +12,7 @@
 
 #include "game/navigation/LoadSplash.h"
 #include "game/navigation/MenuController.h"
+#include "game/navigation/SettingsPanel.h"
 #include "game/play/UIController.h"
 #include "game/runtime/GameRuntime.h"
 #include "platform/analytics/Analytics.h"
@@ -25,9 +26,12 @@ using game::GameRuntime;
 using game::UIController;
 
 // The screens a player can be on when an event arrives.
-enum class Screen { Consent, Menu, MenuExitOpen, Selection, LevelCounting, LevelPaused, LevelEnded, AdOverMenu };
-const char* const kScreenNames[] = {"consent",       "menu",         "menu, exit confirmation", "selection",
-                                    "level counting", "level paused", "level ended",             "ad over the menu"};
+enum class Screen {
+  Consent, Menu, MenuExitOpen, MenuSettings, Selection, LevelCounting, LevelPaused, LevelSettings, LevelEnded, AdOverMenu
+};
+const char* const kScreenNames[] = {"consent",      "menu",           "menu, exit confirmation", "menu, settings",
+                                    "selection",    "level counting", "level paused",            "level paused, settings",
+                                    "level ended",  "ad over the menu"};
 
 SDL_Event Key(SDL_Keycode code) {
   SDL_Event e{};
@@ -67,14 +71,18 @@ void Reach(GameRuntime& r, Screen screen) {
   if (screen == Screen::Consent) return;
   platform::PlayerPrefs::SetInt("Mode", 1);
   platform::PlayerPrefs::SetInt("CurrentLevel", 1);
-  const bool level = screen == Screen::LevelCounting || screen == Screen::LevelPaused || screen == Screen::LevelEnded;
+  const bool level = screen == Screen::LevelCounting || screen == Screen::LevelPaused ||
+                     screen == Screen::LevelSettings || screen == Screen::LevelEnded;
   r.world().LoadScene(level ? 3 : screen == Screen::Selection ? 2 : 1);
   Frames(r, 3);
   if (screen == Screen::MenuExitOpen) {
     ASSERT_TRUE(game::TapControl(r.world(), "ExitButton"));
   }
-  if (screen == Screen::LevelPaused) {
+  if (screen == Screen::LevelPaused || screen == Screen::LevelSettings) {
     ASSERT_TRUE(game::TapControl(r.world(), "PauseButtonPressed"));
+  }
+  if (screen == Screen::MenuSettings || screen == Screen::LevelSettings) {
+    ASSERT_TRUE(game::TapControl(r.world(), "Open", "SettingsPanel"));
   }
   if (screen == Screen::LevelEnded) UIController::instance->LevelFail();
   if (screen == Screen::AdOverMenu) {
@@ -101,6 +109,7 @@ std::string Seen(GameRuntime& r) {
     else s += ", counting";
     if (level->pauseMenuPanel->ActiveInHierarchy()) s += ", pause panel";
   }
+  if (game::SettingsPanel::AnyOpen()) s += ", settings";
   if (r.primaryAds().ShowingFullscreen()) s += ", ad";
   const auto& sent = platform::Analytics::Sent();
   const auto pauses = std::count_if(sent.begin(), sent.end(), [](const std::string& e) { return e.rfind("Paused_Level", 0) == 0; });
@@ -128,6 +137,8 @@ TEST(AppEvents, EveryScreenAnswersTheBackKeyAndTheTripsAway) {
       {Screen::Menu, "focus lost", focusLost, "scene 1"},
       {Screen::MenuExitOpen, "back", back, "scene 1"},
       {Screen::MenuExitOpen, "background", away, "scene 1, exit confirmation"},
+      {Screen::MenuSettings, "back", back, "scene 1"},
+      {Screen::MenuSettings, "background", away, "scene 1, settings"},
       {Screen::Selection, "back", back, "scene 1"},
       {Screen::Selection, "minimised", minimised, "scene 2"},
       {Screen::LevelCounting, "back", back, "scene 3, paused, pause panel, 1 pause event"},
@@ -138,6 +149,8 @@ TEST(AppEvents, EveryScreenAnswersTheBackKeyAndTheTripsAway) {
       {Screen::LevelCounting, "hidden", hidden, "scene 3, paused, pause panel, 1 pause event"},
       {Screen::LevelPaused, "back", back, "scene 3, counting, 1 pause event"},
       {Screen::LevelPaused, "background", away, "scene 3, paused, pause panel, 1 pause event"},
+      {Screen::LevelSettings, "back", back, "scene 3, paused, pause panel, 1 pause event"},
+      {Screen::LevelSettings, "escape", escape, "scene 3, paused, pause panel, 1 pause event"},
       {Screen::LevelEnded, "back", back, "scene 3, ended"},
       {Screen::LevelEnded, "background", away, "scene 3, ended"},
       {Screen::AdOverMenu, "back", back, "scene 1"},

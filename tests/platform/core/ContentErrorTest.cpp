@@ -264,5 +264,47 @@ TEST_F(CoreTest, MissingContentFolderIsAnErrorNotACrash) {
   EXPECT_THAT(errors[0], ::testing::EndsWith("scenes.json: cannot be read"));
 }
 
+TEST_F(CoreTest, TextureSizesComeFromTheFilesAndBrokenFilesHaveNone) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("army-core-textures-" + std::to_string(getpid()));
+  const fs::path dir = root / "content";
+  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "textures");
+  std::ofstream(dir / "scenes" / "scenes.json") << R"({"scenes": []})";
+  auto png = [](unsigned w, unsigned h) {
+    std::string s = "\x89PNG\r\n\x1a\n";
+    s += std::string("\0\0\0\x0dIHDR", 8);
+    for (unsigned v : {w, h})
+      for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+    return s + std::string("\x08\x06\0\0\0", 5);
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int w, h;  // 0: no size
+  };
+  const Case cases[] = {{"wide", png(300, 40), 300, 40},  {"square", png(64, 64), 64, 64},
+                        {"cut", png(64, 64).substr(0, 20), 0, 0}, {"empty", "", 0, 0},
+                        {"notpng", std::string(32, 'x'), 0, 0},   {"zero", png(0, 64), 0, 0},
+                        {"huge", png(1u << 30, 64), 0, 0}};
+  for (const Case& c : cases) std::ofstream(dir / "textures" / (std::string(c.name) + ".png"), std::ios::binary) << c.bytes;
+  std::vector<std::string> errors;
+  auto lib = platform::ContentLibrary::Load(dir, errors);
+  fs::remove_all(root);
+  ASSERT_NE(lib, nullptr);
+  for (const Case& c : cases) {
+    EXPECT_TRUE(lib->HasTexture(c.name)) << c.name;
+    const auto size = lib->TextureSize(c.name);
+    if (c.w == 0) {
+      EXPECT_FALSE(size.has_value()) << c.name;
+    } else {
+      ASSERT_TRUE(size.has_value()) << c.name;
+      EXPECT_EQ(size->first, c.w) << c.name;
+      EXPECT_EQ(size->second, c.h) << c.name;
+    }
+  }
+  EXPECT_FALSE(lib->TextureSize("absent").has_value());
+}
+
 }  // namespace
 }  // namespace testing_support
