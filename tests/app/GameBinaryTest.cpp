@@ -141,6 +141,9 @@ TEST(GameBinary, BadOptionsAndScriptsExitWithStatusTwo) {
       {"frames 1\nload 9\n", "", ":2: no scene with build index 9"},
       {"frames x\n", "", ":1: the frame count must be an integer"},
       {"expect-field NoSuchType.x 1\n", "", ":1: unknown component type \"NoSuchType\""},
+      {"frames 1\nkey NoSuchKey\n", "", ":2: unknown key \"NoSuchKey\""},
+      {"key\n", "", ":1: expected key NAME"},
+      {"app asleep\n", "", ":1: expected app background|foreground|focus-lost|focus-gained, found \"asleep\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
