@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/ContentLibrary.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -728,16 +729,17 @@ bool World::LoadSceneNow(int buildIndex) {
 }
 
 bool World::LoadSceneFromText(const std::string& json, const std::string& label, std::vector<std::string>* errors) {
-  nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-  if (doc.is_discarded()) {
-    if (errors) errors->push_back(label + ": not valid JSON");
+  std::string error;
+  const std::optional<nlohmann::json> doc = ParseJsonText(json, error);
+  if (!doc) {
+    if (errors) errors->push_back(label + ": " + error);
     return false;
   }
   static const ContentLibrary kEmpty;
   UnloadSceneObjects();
   activeSceneSerial_ = nextSceneSerial_++;
   time_.timeSinceLevelLoad = 0.0;
-  return SceneLoader::InstantiateScene(*this, content_ ? *content_ : kEmpty, label, doc, errors);
+  return SceneLoader::InstantiateScene(*this, content_ ? *content_ : kEmpty, label, *doc, errors);
 }
 
 // ---------------------------------------------------------------- delayed calls and routines
