@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libglm-dev libcli11-dev libepoxy-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core
+  python3
 )
 # --peer also installs the engine that bench/peer compares the engine with (never needed to build or test).
 for arg in "$@"; do

@@ -135,6 +135,7 @@ TEST(GameBinary, BadOptionsAndScriptsExitWithStatusTwo) {
       {nullptr, "--headless --seed ''", "--seed: expected a whole number"},
       {nullptr, "--headless --seed 7x", "--seed: expected a whole number"},
       {nullptr, "--headless --data-dir ''", "--data-dir: expected a folder name"},
+      {nullptr, "--headless --content ''", "--content: expected a folder name"},
       {"jump 3\n", "", ":1: unknown verb \"jump\""},
       {"frames\n", "", ":1: expected frames N"},
       {"frames 1\nexpect-log \"unterminated\n", "", ":2: a quoted word is not closed"},
