@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/core/SceneLoader.h"
@@ -48,7 +49,40 @@ void CollectNames(const std::filesystem::path& dir, std::initializer_list<const 
   }
 }
 
+// Every model under dir/models is read and checked now, so a broken asset stops start-up with its file.
+template <class Library>
+void LoadModels(Library& lib, const std::filesystem::path& dir, std::vector<std::string>& errors) {
+  std::error_code ec;
+  const auto modelsDir = dir / "models";
+  if (!std::filesystem::is_directory(modelsDir, ec)) return;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(modelsDir, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".glb") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    const std::string label = Relative(dir, file);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && bytes.empty()) {
+      errors.push_back(label + ": cannot be read");
+      continue;
+    }
+    ModelLoadResult loaded = LoadModelFromMemory(bytes.data(), bytes.size());
+    if (!loaded.model) {
+      errors.push_back(label + ": " + loaded.error);
+      continue;
+    }
+    lib.AddModel("models/" + file.filename().string(), std::move(loaded.model));
+  }
+}
+
 }  // namespace
+
+const ModelAsset* ContentLibrary::Model(const std::string& path) const {
+  auto it = models_.find(path);
+  return it == models_.end() ? nullptr : it->second.get();
+}
 
 std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path& dir, std::vector<std::string>& errors) {
   auto lib = std::make_unique<ContentLibrary>();
@@ -91,6 +125,7 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path
   }
   CollectNames(dir / "sounds", {".wav", ".ogg"}, [&](std::string n) { lib->clips_.insert(std::move(n)); });
   CollectNames(dir / "textures", {".png"}, [&](std::string n) { lib->textures_.insert(std::move(n)); });
+  LoadModels(*lib, dir, errors);
   return lib;
 }
 

@@ -11,14 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/ModelAsset.h"
+
 namespace platform {
 
 class TypeRegistry;
 
 class ContentLibrary {
  public:
-  /// Reads dir/scenes/scenes.json (the build list), its scene files, dir/templates/*.json and the
-  /// clip and texture names. Problems are appended to `errors` as "FILE: PLACE: what is wrong".
+  /// Reads dir/scenes/scenes.json (the build list), its scene files, dir/templates/*.json, the
+  /// clip and texture names and the models in dir/models/*.glb (each checked as it loads). Problems are appended to `errors` as "FILE: PLACE: what is wrong".
   static std::unique_ptr<ContentLibrary> Load(const std::filesystem::path& dir, std::vector<std::string>& errors);
 
   /// Adds a scene at the next build index (tests build small libraries in memory).
@@ -26,6 +28,8 @@ class ContentLibrary {
   void AddTemplate(std::string name, std::string label, nlohmann::json doc);
   void AddClipName(std::string name) { clips_.insert(std::move(name)); }
   void AddTextureName(std::string name) { textures_.insert(std::move(name)); }
+  /// Adds a loaded model under `path` ("models/x.glb").
+  void AddModel(std::string path, std::shared_ptr<const ModelAsset> model) { models_[std::move(path)] = std::move(model); }
 
   int SceneCount() const { return static_cast<int>(scenes_.size()); }
   const nlohmann::json* Scene(int buildIndex) const;
@@ -35,6 +39,9 @@ class ContentLibrary {
   bool HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
   bool HasClip(const std::string& name) const { return clips_.count(name) != 0; }
   bool HasTexture(const std::string& name) const { return textures_.count(name) != 0; }
+  bool HasModel(const std::string& path) const { return models_.count(path) != 0; }
+  /// The model at `path`, or nullptr. Models live as long as the library.
+  const ModelAsset* Model(const std::string& path) const;
   const std::filesystem::path& Dir() const { return dir_; }
 
   /// Builds every scene and template in an inert world; returns every problem found.
@@ -50,6 +57,7 @@ class ContentLibrary {
   std::map<std::string, Entry> templates_;
   std::set<std::string> clips_;
   std::set<std::string> textures_;
+  std::map<std::string, std::shared_ptr<const ModelAsset>> models_;
 };
 
 }  // namespace platform
