@@ -6,10 +6,14 @@
 #include <iostream>
 #include <thread>
 
+#include <SDL.h>
+
 #include "app/AdOverlay.h"
+#include "game/runtime/DataFolder.h"
 #include "app/AutoplayRun.h"
-#include "app/GameSession.h"
+#include "game/runtime/GameRuntime.h"
 #include "platform/app/Application.h"
+#include "platform/core/ContentFiles.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -22,12 +26,21 @@
 namespace app {
 
 int RunWindowed(const GameOptions& options) {
-  // Without a display, screenshots still work through the offscreen (EGL) video driver.
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Without a display, screenshots still work through the offscreen (EGL) video driver; a game to
+  // play needs a display, and running it invisibly would help nobody.
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-      std::getenv("SDL_VIDEODRIVER") == nullptr)
+      std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    if (options.screenshot.empty()) {
+      std::cerr << "army-training: there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)\n"
+                   "(run with --headless to play without one, or --screenshot FILE to draw offscreen)\n";
+      return 2;
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  }
+#endif
 
-  const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  const std::string dataDir = options.dataDir.empty() ? game::DefaultDataDir() : options.dataDir;
   platform::Log::SetRecording(false);  // a long session must not keep every line in memory
   platform::Log::UseFile(std::filesystem::path(dataDir) / "army-training.log");
   if (!options.screenshot.empty()) platform::Log::UseStdout();
@@ -40,21 +53,23 @@ int RunWindowed(const GameOptions& options) {
     std::cerr << "army-training: cannot open a window: " << error << "\n(run with --headless to play without one)\n";
     return 2;
   }
-  const std::string contentDir = options.contentDir.empty() ? std::string(ARMY_CONTENT_DIR) : options.contentDir;
+  const std::string contentDir = platform::ContentFiles::FindRoot(options.contentDir, ARMY_CONTENT_DIR);
   auto renderer = platform::Renderer::Create(contentDir, &error);
   if (!renderer) {
     std::cerr << "army-training: cannot start the renderer: " << error << "\n";
     return 2;
   }
-  GameOptions sessionOptions = options;
-  sessionOptions.screenWidth = window->Width();
-  sessionOptions.screenHeight = window->Height();
-  GameSession session(sessionOptions);
+  game::RuntimeOptions runtimeOptions = ToRuntimeOptions(options);
+  runtimeOptions.contentDir = contentDir;
+  runtimeOptions.screenWidth = window->Width();
+  runtimeOptions.screenHeight = window->Height();
+  game::GameRuntime session(runtimeOptions);
   std::vector<std::string> errors;
   if (!session.Start(errors)) {
     for (const auto& e : errors) std::cerr << "army-training: content does not load: " << e << "\n";
     return 2;
   }
+  window->SetEventObserver([&session](const SDL_Event& e) { session.HandleEvent(e); });
   platform::SceneRenderer sceneRenderer(*renderer);
   AdOverlay ads(session.primaryAds(), session.fallbackAds());
 

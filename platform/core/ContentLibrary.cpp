@@ -1,10 +1,8 @@
 #include "platform/core/ContentLibrary.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
+#include "platform/core/ContentFiles.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
@@ -22,15 +20,13 @@ std::string Relative(const std::filesystem::path& dir, const std::filesystem::pa
 
 bool ReadJson(const std::filesystem::path& file, const std::string& label, nlohmann::json& out,
               std::vector<std::string>& errors) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.push_back(label + ": cannot be read");
+  std::string text, why;
+  if (!ContentFiles::Read(file.string(), text, &why)) {
+    errors.push_back(label + ": cannot be read" + (why == "no such file" ? std::string() : " (it " + why + ")"));
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   try {
-    out = nlohmann::json::parse(text.str());
+    out = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     errors.push_back(label + ": not valid JSON: " + e.what());
     return false;
@@ -38,42 +34,24 @@ bool ReadJson(const std::filesystem::path& file, const std::string& label, nlohm
   return true;
 }
 
-void CollectNames(const std::filesystem::path& dir, std::initializer_list<const char*> exts, auto&& add) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) return;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string ext = entry.path().extension().string();
-    for (const char* e : exts)
-      if (ext == e) add(entry.path().stem().string());
-  }
-}
-
-// Every model under dir/models is read and checked now, so a broken asset stops start-up with its file.
-template <class Library>
-void LoadModels(Library& lib, const std::filesystem::path& dir, std::vector<std::string>& errors) {
-  std::error_code ec;
-  const auto modelsDir = dir / "models";
-  if (!std::filesystem::is_directory(modelsDir, ec)) return;
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(modelsDir, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".glb") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
+// Every model the manifest lists under models/ is read and checked now, so a broken asset stops
+// start-up with its file and what is wrong with it.
+void LoadModels(ContentLibrary& lib, const std::filesystem::path& dir, const ContentManifest& manifest,
+                std::vector<std::string>& errors) {
+  for (const std::string& name : manifest.Stems("models", ".glb")) {
+    const auto file = dir / "models" / (name + ".glb");
     const std::string label = Relative(dir, file);
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && bytes.empty()) {
-      errors.push_back(label + ": cannot be read");
+    std::string bytes, why;
+    if (!ContentFiles::Read(file.string(), bytes, &why)) {
+      errors.push_back(label + ": cannot be read" + (why == "no such file" ? std::string() : " (it " + why + ")"));
       continue;
     }
-    ModelLoadResult loaded = LoadModelFromMemory(bytes.data(), bytes.size());
+    ModelLoadResult loaded = LoadModelFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (!loaded.model) {
       errors.push_back(label + ": " + loaded.error);
       continue;
     }
-    lib.AddModel("models/" + file.filename().string(), std::move(loaded.model));
+    lib.AddModel("models/" + name + ".glb", std::move(loaded.model));
   }
 }
 
@@ -85,6 +63,11 @@ const ModelAsset* ContentLibrary::Model(const std::string& path) const {
 }
 
 std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path& dir, std::vector<std::string>& errors) {
+  return Load(dir, ContentManifest::OfFolder(dir.string()), errors);
+}
+
+std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path& dir, const ContentManifest& manifest,
+                                                     std::vector<std::string>& errors) {
   auto lib = std::make_unique<ContentLibrary>();
   lib->dir_ = dir;
   const auto listFile = dir / "scenes" / "scenes.json";
@@ -110,22 +93,16 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path
       }
     }
   }
-  std::error_code ec;
-  const auto templatesDir = dir / "templates";
-  if (std::filesystem::is_directory(templatesDir, ec)) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(templatesDir, ec))
-      if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-      const std::string label = Relative(dir, file);
-      nlohmann::json doc;
-      if (ReadJson(file, label, doc, errors)) lib->AddTemplate(file.stem().string(), label, std::move(doc));
-    }
+  for (const std::string& name : manifest.Stems("templates", ".json")) {
+    const auto file = dir / "templates" / (name + ".json");
+    const std::string label = Relative(dir, file);
+    nlohmann::json doc;
+    if (ReadJson(file, label, doc, errors)) lib->AddTemplate(name, label, std::move(doc));
   }
-  CollectNames(dir / "sounds", {".wav", ".ogg"}, [&](std::string n) { lib->clips_.insert(std::move(n)); });
-  CollectNames(dir / "textures", {".png"}, [&](std::string n) { lib->textures_.insert(std::move(n)); });
-  LoadModels(*lib, dir, errors);
+  for (const char* ext : {".wav", ".ogg"})
+    for (std::string& n : manifest.Stems("sounds", ext)) lib->clips_.insert(std::move(n));
+  for (std::string& n : manifest.Stems("textures", ".png")) lib->textures_.insert(std::move(n));
+  LoadModels(*lib, dir, manifest, errors);
   return lib;
 }
 

@@ -15,13 +15,18 @@
 
 namespace platform {
 
+class ContentManifest;
 class TypeRegistry;
 
 class ContentLibrary {
  public:
   /// Reads dir/scenes/scenes.json (the build list), its scene files, dir/templates/*.json, the
-  /// clip and texture names and the models in dir/models/*.glb (each checked as it loads). Problems are appended to `errors` as "FILE: PLACE: what is wrong".
+  /// clip and texture names and the models in dir/models/*.glb (each checked as it loads). Problems
+  /// are appended to `errors` as "FILE: PLACE: what is wrong". Templates, clips, textures and models
+  /// are the ones `manifest` lists; this form lists the folder itself.
   static std::unique_ptr<ContentLibrary> Load(const std::filesystem::path& dir, std::vector<std::string>& errors);
+  static std::unique_ptr<ContentLibrary> Load(const std::filesystem::path& dir, const ContentManifest& manifest,
+                                              std::vector<std::string>& errors);
 
   /// Adds a scene at the next build index (tests build small libraries in memory).
   void AddScene(std::string label, nlohmann::json doc);

@@ -671,12 +671,12 @@ def fp_joints(kind):
     return [
         ("root", None, (0.0, 0.0, 0.0)),
         ("weapon", "root", (0.0, 0.0, 0.0)),
-        ("upperArm.L", "root", (-0.4, -0.18, -0.5)),
-        ("forearm.L", "upperArm.L", (-0.4, -0.18, -0.2)),
-        ("hand.L", "forearm.L", (-0.4, -0.18, 0.08)),
-        ("upperArm.R", "root", (0.02, -0.2, -0.55)),
-        ("forearm.R", "upperArm.R", (0.02, -0.2, -0.25)),
-        ("hand.R", "forearm.R", (0.02, -0.2, 0.03)),
+        ("upperArm.L", "root", (-0.3, -0.24, -0.45)),
+        ("forearm.L", "upperArm.L", (-0.3, -0.24, -0.15)),
+        ("hand.L", "forearm.L", (-0.3, -0.24, 0.13)),
+        ("upperArm.R", "root", (0.06, -0.24, -0.5)),
+        ("forearm.R", "upperArm.R", (0.06, -0.24, -0.2)),
+        ("hand.R", "forearm.R", (0.06, -0.24, 0.08)),
     ]
 
 
@@ -689,8 +689,9 @@ def fp_mesh(kind, joints):
         m.tube("upperArm." + side, SHIRT, s, e, 0.055, 0.05)
         m.tube("forearm." + side, SHIRT, e, add(h, (0, 0, -0.07)), 0.05, 0.042)
         m.tube("forearm." + side, BELT, add(h, (0, 0, -0.085)), add(h, (0, 0, -0.05)), 0.046, 0.046)
-        m.box("hand." + side, GLOVES, add(h, (0, 0, 0.0)), (0.055, 0.075, 0.1))
-        m.box("hand." + side, GLOVES, add(h, (0.018 if side == "L" else -0.018, 0.025, 0.03)), (0.025, 0.025, 0.07))
+        m.box("hand." + side, GLOVES, add(h, (0, 0, 0.0)), (0.04, 0.065, 0.075))
+        m.box("hand." + side, GLOVES, add(h, (0.0, -0.01, 0.045)), (0.036, 0.05, 0.03))
+        m.box("hand." + side, GLOVES, add(h, (0.02 if side == "L" else -0.02, 0.02, 0.02)), (0.018, 0.018, 0.06))
     weapon_mesh(m, kind, "weapon")
     return m
 
