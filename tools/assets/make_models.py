@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from glb import (ARRAY_BUFFER, ELEMENT_ARRAY_BUFFER, FLOAT, UNSIGNED_BYTE, UNSIGNED_SHORT, GlbBuilder,  # noqa: E402
                  png_rgba)
-from rig import (IDENTITY, add, cross, dot, lerp, mul, norm, qaxis, qconj, qeuler, qmul, qnorm, qrot,  # noqa: E402
+from rig import (IDENTITY, add, cross, dot, length, lerp, mul, norm, qaxis, qconj, qeuler, qmul, qnorm, qrot,  # noqa: E402
                  sub, two_bone)
 
 # ---------------------------------------------------------------- texture
@@ -293,13 +293,13 @@ def soldier_mesh(kit):
         m.ellipsoid("head", HELMET, (0, 1.7, 0.0), (0.112, 0.07, 0.118), 10, 4, bottom=0.0)
         m.box("head", HELMET, (0, 1.7, 0.13), (0.16, 0.015, 0.08))
     if kit["weapon"]:
-        weapon_mesh(m, kit["weapon"], "weapon")
+        weapon_mesh(m, kit["weapon"], "weapon", REST["weapon"])
     return m
 
 
-def weapon_mesh(m, kind, joint):
-    """Weapon geometry in the weapon joint's space: the grip near the origin, the muzzle along +Z."""
-    o = REST.get(joint, (0, 0, 0)) if joint == "weapon" and joint in REST else (0, 0, 0)
+def weapon_mesh(m, kind, joint, origin, stock=True):
+    """Weapon geometry around the weapon joint's rest position `origin`: the grip near it, the muzzle along +Z."""
+    o = origin
 
     def at(p): return add(o, p)
     if kind == "pistol":
@@ -310,7 +310,8 @@ def weapon_mesh(m, kind, joint):
         return
     heavy = kind == "heavy"
     w = 0.07 if heavy else 0.05
-    m.box(joint, FURNITURE, at((0, 0.0, -0.2)), (0.045, 0.09, 0.2))           # stock
+    if stock:
+        m.box(joint, FURNITURE, at((0, 0.0, -0.2)), (0.045, 0.09, 0.2))       # stock
     m.box(joint, METAL, at((0, 0.01, 0.03)), (w, 0.08 if heavy else 0.065, 0.3))  # receiver
     m.box(joint, FURNITURE, at((0, -0.06, -0.02)), (0.035, 0.09, 0.045), qeuler(x=-15))  # grip
     m.box(joint, METAL if heavy else FURNITURE, at((0, 0.005, 0.28)), (w + 0.01, 0.06, 0.22))  # handguard
@@ -671,12 +672,12 @@ def fp_joints(kind):
     return [
         ("root", None, (0.0, 0.0, 0.0)),
         ("weapon", "root", (0.0, 0.0, 0.0)),
-        ("upperArm.L", "root", (-0.3, -0.24, -0.45)),
-        ("forearm.L", "upperArm.L", (-0.3, -0.24, -0.15)),
-        ("hand.L", "forearm.L", (-0.3, -0.24, 0.13)),
-        ("upperArm.R", "root", (0.06, -0.24, -0.5)),
-        ("forearm.R", "upperArm.R", (0.06, -0.24, -0.2)),
-        ("hand.R", "forearm.R", (0.06, -0.24, 0.08)),
+        ("upperArm.L", "root", (-0.22, -0.2, -0.32)),
+        ("forearm.L", "upperArm.L", (-0.22, -0.2, 0.02)),
+        ("hand.L", "forearm.L", (-0.22, -0.2, 0.34)),
+        ("upperArm.R", "root", (0.1, -0.22, -0.42)),
+        ("forearm.R", "upperArm.R", (0.1, -0.22, -0.1)),
+        ("hand.R", "forearm.R", (0.1, -0.22, 0.18)),
     ]
 
 
@@ -692,7 +693,8 @@ def fp_mesh(kind, joints):
         m.box("hand." + side, GLOVES, add(h, (0, 0, 0.0)), (0.04, 0.065, 0.075))
         m.box("hand." + side, GLOVES, add(h, (0.0, -0.01, 0.045)), (0.036, 0.05, 0.03))
         m.box("hand." + side, GLOVES, add(h, (0.02 if side == "L" else -0.02, 0.02, 0.02)), (0.018, 0.018, 0.06))
-    weapon_mesh(m, kind, "weapon")
+    # In view the stock would sit against the eye; it is left off.
+    weapon_mesh(m, kind, "weapon", rest["weapon"], stock=False)
     return m
 
 
@@ -714,7 +716,7 @@ def fp_pose(kind, joints):
             pole = (-1.0 if side == "L" else 1.0, -1.2, 0.0)
             a = sub(rest["forearm." + side], root)
             b = sub(rest["hand." + side], rest["forearm." + side])
-            up, low = two_bone(root, target, 0.3, 0.28, pole, a, b)
+            up, low = two_bone(root, target, length(a), length(b), pole, a, b)
             out["upperArm." + side] = up
             out["forearm." + side] = low
             out["hand." + side] = qmul(qconj(qmul(up, low)), weapon_r)
@@ -824,7 +826,7 @@ PALETTES = {
         VEST: ("weave", (66, 78, 46)), HELMET: ("camo", [(60, 74, 42), (82, 98, 56), (70, 70, 48)]),
         BOOTS: ("plain", (36, 30, 26)), METAL: ("metal", (40, 42, 45)), FURNITURE: ("plain", (46, 44, 40)),
         BELT: ("weave", (54, 52, 38)), ACCENT: ("plain", (90, 110, 60)), DARK: ("plain", (28, 22, 20)),
-        GLOVES: ("plain", (44, 40, 34)), PACK: ("weave", (74, 86, 52)),
+        GLOVES: ("weave", (138, 118, 84)), PACK: ("weave", (74, 86, 52)),
     },
     "rifleman": {
         SKIN: ("plain", (196, 148, 108)),
