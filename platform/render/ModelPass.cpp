@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* AttributeOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 // Joints arrive as small whole numbers in floats, which every GLSL ES 3.00 driver indexes alike.
 constexpr const char* kSkinnedVertex = R"(
@@ -117,15 +117,15 @@ const ModelPass::Gpu& ModelPass::Upload(const ModelAsset& asset) {
                asset.vertices.data(), GL_STATIC_DRAW);
   constexpr auto kStride = static_cast<GLsizei>(sizeof(SkinnedVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, ByteOffset(offsetof(SkinnedVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, AttributeOffset(offsetof(SkinnedVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, ByteOffset(offsetof(SkinnedVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, AttributeOffset(offsetof(SkinnedVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, ByteOffset(offsetof(SkinnedVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, AttributeOffset(offsetof(SkinnedVertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_FALSE, kStride, ByteOffset(offsetof(SkinnedVertex, joints)));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_FALSE, kStride, AttributeOffset(offsetof(SkinnedVertex, joints)));
   glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, kStride, ByteOffset(offsetof(SkinnedVertex, weights)));
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, kStride, AttributeOffset(offsetof(SkinnedVertex, weights)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(asset.indices.size() * sizeof(std::uint32_t)),
                asset.indices.data(), GL_STATIC_DRAW);
