@@ -80,6 +80,7 @@ int RunWindowed(const GameOptions& options) {
     renderer->EndFrame();
   };
   std::vector<platform::InputEvent> events;
+  platform::ButtonTaps taps;
 
   if (options.autoplay) {
     // The autoplayer drives the frames on the virtual clock; each one is drawn and shown at the pace
@@ -126,11 +127,18 @@ int RunWindowed(const GameOptions& options) {
     bool quit = false;
     for (const auto& e : events) {
       if (e.kind == platform::InputEvent::Kind::Quit) quit = true;
+      const float w = static_cast<float>(window->Width()), h = static_cast<float>(window->Height());
+      if (e.kind == platform::InputEvent::Kind::PointerDown) {
+        if (ads.FullscreenShowing()) taps.Clear();
+        else taps.PointerDown(session.world(), e.pointerId, e.x, e.y, w, h);
+      }
       if (e.kind == platform::InputEvent::Kind::PointerUp) {
-        if (ads.HandleTap(e.x, e.y, window->Width(), window->Height())) continue;
-        if (auto* b = platform::ButtonUnderPointer(session.world(), e.x, e.y, static_cast<float>(window->Width()),
-                                                    static_cast<float>(window->Height())))
-          b->Click();
+        if (ads.HandleTap(e.x, e.y, window->Width(), window->Height())) {
+          taps.Clear();
+          continue;
+        }
+        // Only a press and release on the same button taps it: an aiming drag that ends over PAUSE does not.
+        if (auto* b = taps.PointerUp(session.world(), e.pointerId, e.x, e.y, w, h)) b->Click();
       }
     }
     if (quit) break;

@@ -9,7 +9,15 @@ PACKAGES=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libglm-dev libcli11-dev libepoxy-dev libstb-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core
+  python3
 )
+# --peer also installs the engine that bench/peer compares the engine with (never needed to build or test).
+for arg in "$@"; do
+  case "$arg" in
+    --peer) PACKAGES+=(godot3-server) ;;
+    *) echo "install-deps: unknown option $arg (the only one is --peer)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +49,13 @@ class ContentLibrary {
   bool HasModel(const std::string& path) const { return models_.count(path) != 0; }
   /// The model at `path`, or nullptr. Models live as long as the library.
   const ModelAsset* Model(const std::string& path) const;
+  /// A texture's width and height in pixels as its file gives them; nothing when unknown (no such
+  /// texture, a file that is not a readable PNG, or a name added without a file).
+  std::optional<std::pair<int, int>> TextureSize(const std::string& name) const {
+    auto it = textureSizes_.find(name);
+    return it == textureSizes_.end() ? std::nullopt : std::optional<std::pair<int, int>>(it->second);
+  }
+  void SetTextureSize(const std::string& name, int width, int height) { textureSizes_[name] = {width, height}; }
   const std::filesystem::path& Dir() const { return dir_; }
 
   /// Builds every scene and template in an inert world; returns every problem found.
@@ -63,6 +72,7 @@ class ContentLibrary {
   std::set<std::string> clips_;
   std::set<std::string> textures_;
   std::map<std::string, std::shared_ptr<const ModelAsset>> models_;
+  std::map<std::string, std::pair<int, int>> textureSizes_;
 };
 
 }  // namespace platform

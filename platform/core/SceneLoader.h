@@ -17,6 +17,8 @@ class World;
 ///   template: { "object": OBJECT }
 ///   OBJECT:   { "id", "name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
 ///               "components": [ { "type": NAME, "enabled": BOOL, FIELD: VALUE, ... } ], "children": [ OBJECT ] }
+///   copy:     { "template": NAME, "id", "name", "tag", "layer", "active", "position", "rotation", "scale",
+///               "components", "children" }: the template's object with these set over it (see CreateCopy)
 /// References between objects use the "id" of an object in the same file.
 class SceneLoader {
  public:
@@ -27,6 +29,15 @@ class SceneLoader {
   /// Copies a template into the active scene with its root at this pose.
   static GameObject* InstantiateTemplate(World& world, const ContentLibrary& content, const std::string& name,
                                          const nlohmann::json& doc, Vec3 position, Quat rotation);
+  /// Builds a template where it stands (in an inert world, for checking); problems go to `errors`
+  /// with the template's own places ("/object/..."). Returns false when there was any problem.
+  static bool CheckTemplate(World& world, const ContentLibrary& content, const std::string& label,
+                            const nlohmann::json& doc, std::vector<std::string>* errors);
+
+ private:
+  static GameObject* BuildTemplate(World& world, const ContentLibrary& content, const std::string& label,
+                                   const nlohmann::json& doc, std::vector<std::string>* errors,
+                                   const Vec3* position, const Quat* rotation);
 };
 
 }  // namespace platform
