@@ -43,7 +43,8 @@ int RunWindowed(const GameOptions& options) {
   const std::string dataDir = options.dataDir.empty() ? game::DefaultDataDir() : options.dataDir;
   platform::Log::SetRecording(false);  // a long session must not keep every line in memory
   platform::Log::UseFile(std::filesystem::path(dataDir) / "army-training.log");
-  if (!options.screenshot.empty()) platform::Log::UseStdout();
+  platform::Log::UseConsole();
+  game::GameRuntime::SetPlatformHints();
 
   std::string error;
   const int startW = options.screenGiven ? options.screenWidth : 1280;
@@ -95,8 +96,8 @@ int RunWindowed(const GameOptions& options) {
       for (const auto& e : events)
         if (e.kind == platform::InputEvent::Kind::Quit) platform::Application::Quit();
       platform::Screen::SetSize(window->Width(), window->Height());
-      draw();
       if (!options.screenshot.empty()) {
+        draw();
         playedByBot += 1.0 / options.fps;
         if (shotStatus < 0 && playedByBot + 1e-9 >= options.screenshotAt) {
           const bool ok = renderer->SavePng(options.screenshot, window->Width(), window->Height());
@@ -106,7 +107,10 @@ int RunWindowed(const GameOptions& options) {
         }
         return;
       }
-      window->Swap();
+      if (session.ShouldDraw()) {
+        draw();
+        window->Swap();
+      }
       std::this_thread::sleep_until(shown + std::chrono::duration<double>(1.0 / options.fps));
       shown = std::chrono::steady_clock::now();
     });
@@ -121,9 +125,12 @@ int RunWindowed(const GameOptions& options) {
   auto last = std::chrono::steady_clock::now();
   while (!session.QuitRequested()) {
     events.clear();
-    window->PollEvents(events);
+    window->PollEvents(events);  // keys and the app's trips away reach the session as they arrive
     platform::Input::BeginFrame();
-    for (const auto& e : events) platform::Input::OnEvent(e);
+    for (const auto& e : events) {
+      if (e.kind != platform::InputEvent::Kind::KeyDown && e.kind != platform::InputEvent::Kind::KeyUp)
+        platform::Input::OnEvent(e);
+    }
     bool quit = false;
     for (const auto& e : events) {
       if (e.kind == platform::InputEvent::Kind::Quit) quit = true;
@@ -149,6 +156,11 @@ int RunWindowed(const GameOptions& options) {
     session.Frame(dt);
     played += dt;
 
+    if (!screenshot && !session.ShouldDraw()) {
+      // Away in the background: nothing is drawn, and the loop idles instead of spinning.
+      std::this_thread::sleep_for(std::chrono::duration<double>(fixedStep));
+      continue;
+    }
     draw();
     if (screenshot && played + 1e-9 >= options.screenshotAt) {
       const bool ok = renderer->SavePng(options.screenshot, window->Width(), window->Height());
