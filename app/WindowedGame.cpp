@@ -86,13 +86,27 @@ int RunWindowed(const GameOptions& options) {
   if (options.autoplay) {
     // The autoplayer drives the frames on the virtual clock; each one is drawn and shown at the pace
     // of real time so that a person can watch. Closing the window ends the run.
+    // With --screenshot it takes the picture after --at seconds of the bot's play and stops.
     auto shown = std::chrono::steady_clock::now();
+    double playedByBot = 0.0;
+    int shotStatus = -1;
     session.SetPresenter([&]() {
       events.clear();
       window->PollEvents(events);
       for (const auto& e : events)
         if (e.kind == platform::InputEvent::Kind::Quit) platform::Application::Quit();
       platform::Screen::SetSize(window->Width(), window->Height());
+      if (!options.screenshot.empty()) {
+        draw();
+        playedByBot += 1.0 / options.fps;
+        if (shotStatus < 0 && playedByBot + 1e-9 >= options.screenshotAt) {
+          const bool ok = renderer->SavePng(options.screenshot, window->Width(), window->Height());
+          if (!ok) std::cerr << "army-training: cannot write " << options.screenshot << ": " << renderer->LastError() << "\n";
+          shotStatus = ok ? 0 : 1;
+          platform::Application::Quit();
+        }
+        return;
+      }
       if (session.ShouldDraw()) {
         draw();
         window->Swap();
@@ -100,7 +114,8 @@ int RunWindowed(const GameOptions& options) {
       std::this_thread::sleep_until(shown + std::chrono::duration<double>(1.0 / options.fps));
       shown = std::chrono::steady_clock::now();
     });
-    return RunAutoplay(session, options);
+    const int status = RunAutoplay(session, options);
+    return shotStatus >= 0 ? shotStatus : status;
   }
 
   // A screenshot run plays on the virtual clock so that the picture is the same every time.
