@@ -72,7 +72,8 @@ int RunWindowed(const GameOptions& options) {
   const std::string dataDir = options.dataDir.empty() ? game::DefaultDataDir() : options.dataDir;
   platform::Log::SetRecording(false);  // a long session must not keep every line in memory
   platform::Log::UseFile(std::filesystem::path(dataDir) / "army-training.log");
-  if (!options.screenshot.empty()) platform::Log::UseStdout();
+  platform::Log::UseConsole();
+  game::GameRuntime::SetPlatformHints();
 
   std::string error;
   const int startW = options.screenGiven ? options.screenWidth : 1280;
@@ -119,35 +120,37 @@ int RunWindowed(const GameOptions& options) {
 
   if (options.autoplay) {
     // The autoplayer drives the frames on the virtual clock; each one is drawn and shown at the pace
-    // of real time so that a person can watch. Closing the window ends the run. With --screenshot
-    // the frames go as fast as they can be drawn and the picture is taken --at seconds into the run
-    // (a level mid-play), which ends it.
-    const bool shot = !options.screenshot.empty();
-    int shotStatus = -1;  // not taken yet
-    double played = 0.0;
+    // of real time so that a person can watch. Closing the window ends the run.
+    // With --screenshot it takes the picture after --at seconds of the bot's play and stops.
     auto shown = std::chrono::steady_clock::now();
+    double playedByBot = 0.0;
+    int shotStatus = -1;
     session.SetPresenter([&]() {
       events.clear();
       window->PollEvents(events);
       for (const auto& e : events)
         if (e.kind == platform::InputEvent::Kind::Quit) platform::Application::Quit();
       platform::Screen::SetSize(window->Width(), window->Height());
-      draw();
-      played += 1.0 / options.fps;
-      if (shot && shotStatus < 0 && played + 1e-9 >= options.screenshotAt) {
-        const bool ok = renderer->SavePng(options.screenshot, window->Width(), window->Height());
-        if (!ok) std::cerr << "army-training: cannot write " << options.screenshot << ": " << renderer->LastError() << "\n";
-        shotStatus = ok ? 0 : 1;
-        platform::Application::Quit();
+      if (!options.screenshot.empty()) {
+        draw();
+        playedByBot += 1.0 / options.fps;
+        if (shotStatus < 0 && playedByBot + 1e-9 >= options.screenshotAt) {
+          const bool ok = renderer->SavePng(options.screenshot, window->Width(), window->Height());
+          if (!ok) std::cerr << "army-training: cannot write " << options.screenshot << ": " << renderer->LastError() << "\n";
+          shotStatus = ok ? 0 : 1;
+          platform::Application::Quit();
+        }
+        return;
       }
-      window->Swap();
-      if (!shot) std::this_thread::sleep_until(shown + std::chrono::duration<double>(1.0 / options.fps));
+      if (session.ShouldDraw()) {
+        draw();
+        window->Swap();
+      }
+      std::this_thread::sleep_until(shown + std::chrono::duration<double>(1.0 / options.fps));
       shown = std::chrono::steady_clock::now();
     });
     const int status = RunAutoplay(session, options);
-    if (!shot) return status;
-    if (shotStatus < 0) std::cerr << "army-training: the run ended before --at " << options.screenshotAt << " s; no screenshot\n";
-    return shotStatus < 0 ? 1 : shotStatus;
+    return shotStatus >= 0 ? shotStatus : status;
   }
 
   // A screenshot run plays on the virtual clock so that the picture is the same every time.
@@ -157,9 +160,12 @@ int RunWindowed(const GameOptions& options) {
   auto last = std::chrono::steady_clock::now();
   while (!session.QuitRequested()) {
     events.clear();
-    window->PollEvents(events);
+    window->PollEvents(events);  // keys and the app's trips away reach the session as they arrive
     platform::Input::BeginFrame();
-    for (const auto& e : events) platform::Input::OnEvent(e);
+    for (const auto& e : events) {
+      if (e.kind != platform::InputEvent::Kind::KeyDown && e.kind != platform::InputEvent::Kind::KeyUp)
+        platform::Input::OnEvent(e);
+    }
     bool quit = false;
     for (const auto& e : events) {
       if (e.kind == platform::InputEvent::Kind::Quit) quit = true;
@@ -185,6 +191,11 @@ int RunWindowed(const GameOptions& options) {
     session.Frame(dt);
     played += dt;
 
+    if (!screenshot && !session.ShouldDraw()) {
+      // Away in the background: nothing is drawn, and the loop idles instead of spinning.
+      std::this_thread::sleep_for(std::chrono::duration<double>(fixedStep));
+      continue;
+    }
     draw();
     if (screenshot && played + 1e-9 >= options.screenshotAt) {
       const bool ok = renderer->SavePng(options.screenshot, window->Width(), window->Height());

@@ -3,12 +3,14 @@
 #include "platform/presentation/Camera.h"
 #include "platform/presentation/Effects.h"
 #include "platform/presentation/MeshRenderer.h"
+#include "platform/presentation/ModelRenderer.h"
 
 namespace platform {
 
 void RegisterPresentationTypes(TypeRegistry& registry) {
   registry.Register<Camera>("Camera");
   registry.Register<MeshRenderer>("MeshRenderer");
+  registry.Register<ModelRenderer>("ModelRenderer");
   registry.Register<ParticleEffect>("ParticleEffect");
 }
 

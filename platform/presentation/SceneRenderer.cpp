@@ -14,6 +14,7 @@
 #include "platform/presentation/Camera.h"
 #include "platform/presentation/Gui.h"
 #include "platform/presentation/MeshRenderer.h"
+#include "platform/presentation/ModelQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -171,6 +172,7 @@ void SceneRenderer::DrawMeshes(World& world) {
       }
     }
   }
+  QueueVisibleModels(world, flip, Frustum::FromMatrix(view.projection * view.view), models_, renderer_.ModelDraws());
 }
 
 void SceneRenderer::DrawCanvases(World& world, int widthPx, int heightPx) {

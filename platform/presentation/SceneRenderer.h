@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/presentation/ModelQueue.h"
 #include "platform/presentation/Gui.h"
 #include "platform/render/Renderer.h"
 
@@ -47,6 +48,7 @@ class SceneRenderer {
   std::unordered_map<const Text*, WrapEntry> wrapped_;
   std::vector<Component*> found_;      // reused each frame
   std::vector<GameObject*> roots_;
+  ModelQueueScratch models_;
   std::vector<GameObject*> tagged_;  // reused each frame
   std::vector<std::string> unknownMaterials_;  // named once in the log
   int lastSerial_ = -1;

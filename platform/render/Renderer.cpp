@@ -16,6 +16,7 @@
 #include "platform/core/ContentFiles.h"
 #include "platform/render/FontSet.h"
 #include "platform/render/MeshPass.h"
+#include "platform/render/ModelPass.h"
 #include "platform/render/ParticlePass.h"
 #include "platform/render/SceneTarget.h"
 #include "platform/render/SpriteBatch.h"
@@ -121,6 +122,8 @@ struct Renderer::Impl {
   std::unique_ptr<FontSet> fonts;
   SceneTarget target;
   MeshPass meshes;
+  ModelPass models;
+  ModelDrawList modelDraws;
   ParticlePass particlePass;
   ParticleSystem particles;
   ShadowMap shadow;
@@ -174,6 +177,8 @@ struct Renderer::Impl {
                      scene.lightColor, static_cast<float>(frame) / 60.0f, clouds);
       skyDrawn = true;
     }
+    // Opaque models first, so the translucent primitives that meshes draw last blend over them.
+    models.Flush(modelDraws, scene);
     meshes.Flush(scene, shadowsOn ? &shadow : nullptr);
   }
 
@@ -236,6 +241,7 @@ struct Renderer::Impl {
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
     glBindTexture(GL_TEXTURE_2D, 0);
   }
+  bool Queued() const { return !meshes.Empty() || !modelDraws.Empty(); }
 };
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
@@ -258,7 +264,8 @@ std::unique_ptr<Renderer> Renderer::Create(const std::string& contentDir, std::s
   impl->contentDir = contentDir;
   impl->fonts = FontSet::Load(contentDir, error);
   if (!impl->fonts) return nullptr;
-  if (!impl->meshes.Init(error) || !impl->sprites.Init(error) || !impl->particlePass.Init(error)) return nullptr;
+  if (!impl->meshes.Init(error) || !impl->models.Init(error) || !impl->sprites.Init(error) || !impl->particlePass.Init(error))
+    return nullptr;
   if (!impl->fadeProgram.Build("fade", shaders::kFadeVertex, shaders::kFadeFragment, error)) return nullptr;
   glGenVertexArrays(1, &impl->fadeVao);
   impl->materialArray = LoadMaterialArray(contentDir, error);
@@ -292,6 +299,7 @@ void Renderer::BeginFrame(int widthPx, int heightPx, glm::vec4 clearColor) {
   r.skyDrawn = false;
   ++r.frame;
   r.meshes.Clear();
+  r.modelDraws.Clear();
   r.sprites.Clear();
   r.shadowsOn = r.quality == GraphicsQuality::High && r.shadow.Ensure(kShadowMapSize);
   r.target.Begin(r.width, r.height);
@@ -299,14 +307,14 @@ void Renderer::BeginFrame(int widthPx, int heightPx, glm::vec4 clearColor) {
 }
 
 void Renderer::SetCamera(const Camera3D& camera) {
-  if (!impl->meshes.Empty()) impl->FlushMeshes();
+  if (impl->Queued()) impl->FlushMeshes();
   impl->scene.camera = camera;
   impl->cameraSet = true;
   impl->PlaceShadow();
 }
 
 void Renderer::SetLight(glm::vec3 directionToLight, glm::vec3 color, float ambient) {
-  if (!impl->meshes.Empty()) impl->FlushMeshes();
+  if (impl->Queued()) impl->FlushMeshes();
   impl->scene.directionToLight = directionToLight;
   impl->scene.lightColor = glm::max(color, glm::vec3(0.0f));
   impl->scene.ambient = std::isfinite(ambient) ? std::clamp(ambient, 0.0f, 1.0f) : 0.35f;
@@ -314,7 +322,7 @@ void Renderer::SetLight(glm::vec3 directionToLight, glm::vec3 color, float ambie
 }
 
 void Renderer::SetFog(float startDistance, float endDistance) {
-  if (!impl->meshes.Empty()) impl->FlushMeshes();
+  if (impl->Queued()) impl->FlushMeshes();
   if (!std::isfinite(startDistance) || !std::isfinite(endDistance)) startDistance = endDistance = 0.0f;
   impl->scene.fogStart = startDistance;
   impl->scene.fogEnd = endDistance;
@@ -438,6 +446,12 @@ TextureId Renderer::LoadTexture(const std::string& name) {
   r.textureIds.emplace(name, id);
   return id;
 }
+
+glm::mat4* Renderer::DrawModel(const ModelAsset& asset, const glm::mat4& model, glm::vec4 tint) {
+  return impl->modelDraws.Add(asset, model, tint);
+}
+
+ModelDrawList& Renderer::ModelDraws() { return impl->modelDraws; }
 
 void Renderer::EndFrame() {
   Impl& r = *impl;

@@ -9,6 +9,7 @@
 
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/ModelDrawList.h"
 
 namespace platform {
 
@@ -67,6 +68,13 @@ class Renderer {
   void KeepPictureForFade();
   // Lays the kept picture over the frame at this opacity (0 none .. 1 all), after the 2D pass.
   void SetFade(float opacity);
+
+  // Queues a skinned model placed by `model` and tinted by `tint`; returns where the caller writes its
+  // asset.skeleton.Count() skinning matrices. Drawn (opaque) with the meshes, with the camera and light
+  // in effect then. The asset must outlive the frame.
+  glm::mat4* DrawModel(const ModelAsset& asset, const glm::mat4& model, glm::vec4 tint);
+  // The queue DrawModel fills, for callers that build it themselves.
+  ModelDrawList& ModelDraws();
 
   // Queues a rectangle in pixels from the bottom-left corner; `texture` (0 for none) is tinted by
   // `color`, `fillAmount` 0..1 keeps that share from the left (texture cut, not squeezed), and
