@@ -2,7 +2,8 @@
 # Takes the screenshots in docs/screens/ with the game's own --screenshot under Xvfb, at 1280x720 and
 # 2340x1080, and squeezes them to 8-bit PNGs under 300 KB with pngquant (and optipng). Levels are shown mid-run by the
 # autoplayer (--autoplay --screenshot --at); the complete panel is taken just after the autoplayer
-# reports it up (with --level all, so the run goes on past it). Runs three shots at a time; needs a built game (build/army-training).
+# reports it up (with --level all, so the run goes on past it, and no ad network, so no interstitial
+# covers it). Runs four shots at a time; needs a built game (build/army-training).
 #
 #   scripts/take-screenshots.sh [build-dir [NAME...]]     (NAMEs: take only those shots)
 set -euo pipefail
@@ -20,7 +21,7 @@ fps=30  # half the frames of a 60 Hz run: the autoplayer plays the same at eithe
 panel_at() {
   local d="$work/probe-$1-$2"
   "$game" --headless --script scripts/screens/unlock-all.scn --data-dir "$d" >/dev/null
-  "$game" --headless --fps $fps --autoplay --mode "$1" --level "$2" --data-dir "$d" 2>/dev/null |
+  "$game" --headless --fps $fps --ads manual --autoplay --mode "$1" --level "$2" --data-dir "$d" 2>/dev/null |
     sed -n 's/.*the success panel is up at \([0-9.]*\) s.*/\1/p' | head -1
 }
 complete_at=$(echo "$(panel_at 1 1) + 0.03" | bc)
@@ -35,7 +36,7 @@ for size in 1280x720 2340x1080; do
           "course10 $size --autoplay --mode 1 --level 10 --at 26"
           "combat $size --autoplay --mode 2 --level 3 --at 22"
           "shooting $size --autoplay --mode 3 --level 2 --at 9"
-          "complete $size --autoplay --mode 1 --level all --at $complete_at")
+          "complete $size --ads manual --autoplay --mode 1 --level all --at $complete_at")
 done
 
 # 256 colours, then fewer without dithering until the file is under 300 KB.
@@ -65,4 +66,4 @@ for s in "${shots[@]}"; do
   name=${s%% *}
   if [ "$only" = "  " ] || [[ "$only" == *" $name "* ]]; then picked+=("$s"); fi
 done
-printf '%s\n' "${picked[@]}" | xargs -P 3 -I{} bash -c 'shoot {}'
+printf '%s\n' "${picked[@]}" | xargs -P 4 -I{} bash -c 'shoot {}'
