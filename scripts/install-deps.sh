@@ -9,7 +9,12 @@ PACKAGES=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libglm-dev libcli11-dev libepoxy-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core
+  # The browser build (scripts/build-web.sh) and its test (tests/web): emscripten, the tools that
+  # fetch and prepare Debian's library sources, and the browser.
+  emscripten tcl dpkg-dev chromium
 )
+# The browser test runs on Node.js with npm; any installed Node.js will do.
+command -v npm >/dev/null || PACKAGES+=(nodejs npm)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,14 +1,20 @@
 #include "platform/app/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
 
 #include "platform/log/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace platform {
 
@@ -52,6 +58,12 @@ bool Application::OpenURL(std::string_view url) {
   }
   gOpened.emplace_back(url);
   if (gHeadless) return true;
+#ifdef __EMSCRIPTEN__
+  // In the browser the address opens in a new tab, as a string handed over, never as script text.
+  const std::string address(url);
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
+  return true;
+#else
   // The address travels as one argument of the opener; nothing is run through a shell.
   std::string address(url);
   std::string program = gOpener;
@@ -66,6 +78,7 @@ bool Application::OpenURL(std::string_view url) {
   int status = 0;
   waitpid(pid, &status, WNOHANG);
   return true;
+#endif
 }
 
 }  // namespace platform

@@ -337,7 +337,11 @@ bool HasSidecars(const fs::path& file) {
   return false;
 }
 
+SqliteProgressStore::CommittedWriteHook committedWriteHook = nullptr;
+
 }  // namespace
+
+void SqliteProgressStore::SetCommittedWriteHook(CommittedWriteHook hook) { committedWriteHook = hook; }
 
 std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const fs::path& file, std::string* error) {
   auto fail = [&](const std::string& message) -> std::unique_ptr<SqliteProgressStore> {
@@ -395,6 +399,8 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const fs::path& f
                                    &upsertStatement);
   if (prepared.verdict != Verdict::Ok) return fail(prepared.detail);
 
+  // Opening may have written: a new file's schema, the journal mode, files moved aside.
+  if (committedWriteHook != nullptr) committedWriteHook();
   return std::unique_ptr<SqliteProgressStore>(
       new SqliteProgressStore(file, std::move(opened.db), std::move(upsertStatement), std::move(opened.cache)));
 }
@@ -439,6 +445,8 @@ void SqliteProgressStore::SetInt(std::string_view key, int32_t value) {
     Log::Warning("Cannot save progress value '" + std::string(key) + "' = " + std::to_string(value) + " to " +
                  Quoted(file) + ": the file was removed or replaced while the game ran; it is kept for this "
                  "session only");
+  } else if (committedWriteHook != nullptr) {
+    committedWriteHook();
   }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);

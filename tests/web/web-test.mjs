@@ -1,0 +1,202 @@
+// Plays the browser build (build-web/) in Debian's chromium, through the page only: its console
+// (the game's log, with --report-controls naming every tappable control and its centre) and touches
+// sent through the DevTools protocol.
+//   node tests/web/web-test.mjs [build-web folder]
+// Exit status 0 when every check held, 1 when one failed (the reason on stderr).
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(process.argv[2] || path.join(here, '..', '..', 'build-web'));
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const kStep = 120_000;      // ms for one step (a page load, a screen change)
+const kAutoplay = 600_000;  // ms for the autoplayer to win course level 1 on a software renderer
+
+for (const f of ['index.html', 'page.js', 'army-training.js', 'army-training.wasm', 'army-training.data']) {
+  if (!fs.existsSync(path.join(root, f))) fail(`${path.join(root, f)} is missing: run scripts/build-web.sh first`);
+}
+
+function fail(why) {
+  console.error(`web test: FAILED: ${why}`);
+  process.exit(1);
+}
+function step(what) { console.log(`web test: ${what}`); }
+
+// ---- a static server on the loopback address only
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+  const file = path.join(root, name);
+  if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}/index.html`;
+
+// ---- the browser, with a profile of its own that outlives a killed browser
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'army-web-profile-'));
+const kArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+               '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+               '--disable-backgrounding-occluded-windows', '--no-first-run', '--no-default-browser-check'];
+let browser = null;
+async function launch() {
+  browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args: kArgs,
+                                     protocolTimeout: kAutoplay });
+}
+
+// A page with its console gathered; waitFor finds a line (matching a regular expression) at or
+// after a given index, so that each step looks only at what came after the previous one.
+async function openPage() {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 720, hasTouch: true });
+  const lines = [];
+  page.on('console', (m) => {
+    lines.push(m.text().replace(/^(info|warning|error): /, ''));  // the game log's level, not needed here
+    if (process.env.WEB_TEST_VERBOSE) console.log(`  [page] ${m.text()}`);
+  });
+  page.on('pageerror', (e) => lines.push(`pageerror: ${e.message}`));
+  const cdp = await page.createCDPSession();
+  const waitFor = async (re, from = 0, timeout = kStep) => {
+    const end = Date.now() + timeout;
+    for (;;) {
+      for (let i = from; i < lines.length; ++i) {
+        if (/^pageerror:|The game stopped|Aborted/.test(lines[i])) fail(`the page failed: ${lines[i]}`);
+        const m = lines[i].match(re);
+        if (m) return { index: i, match: m, line: lines[i] };
+      }
+      if (Date.now() > end) fail(`no console line matching ${re} within ${timeout / 1000} s; the last lines:\n  ${lines.slice(-15).join('\n  ')}`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  };
+  // The latest control report at or after `from` that holds `name`: its centre.
+  const control = async (name, from = 0) => {
+    const re = new RegExp(`^controls:(?: |.*; )${name} (\\d+),(\\d+)`);
+    const found = await waitFor(re, from);
+    return { x: Number(found.match[1]), y: Number(found.match[2]), index: found.index };
+  };
+  const tap = async (x, y) => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await new Promise((r) => setTimeout(r, 80));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  const tapControl = async (name, from = 0) => {
+    const c = await control(name, from);
+    const mark = lines.length;
+    await tap(c.x, c.y);
+    return mark;
+  };
+  return { page, lines, waitFor, control, tap, tapControl };
+}
+
+// A screenshot is "not blank" when it has many colours and no one colour fills nearly all of it;
+// the page itself decodes the PNG.
+async function checkNotBlank(p, name) {
+  const png = await p.page.screenshot({ encoding: 'base64' });
+  fs.writeFileSync(path.join(os.tmpdir(), `army-web-${name}.png`), Buffer.from(png, 'base64'));
+  const stats = await p.page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${b64}`;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const counts = new Map();
+    for (let i = 0; i < d.length; i += 4 * 7) {
+      const key = ((d[i] >> 3) << 10) | ((d[i + 1] >> 3) << 5) | (d[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const most = Math.max(...counts.values());
+    return { colours: counts.size, topShare: most / (d.length / (4 * 7)) };
+  }, png);
+  if (stats.colours < 24 || stats.topShare > 0.9)
+    fail(`the ${name} screenshot looks blank (${stats.colours} colours, one of them ${Math.round(stats.topShare * 100)}%)`);
+  step(`${name} screenshot: ${stats.colours} colours, the commonest ${Math.round(stats.topShare * 100)}%`);
+}
+
+const kQuery = '?report-controls=1&ads=manual';
+try {
+  await launch();
+  const start = Date.now();
+
+  // 1. A first visit: the consent panel, accepted by a touch; the menu; PLAY opens selection; a
+  //    tapped level loads.
+  let p = await openPage();
+  await p.page.goto(base + kQuery);
+  let mark = await p.tapControl('MainMenu');
+  step('the consent panel appeared and a tap accepted it');
+  await p.waitFor(/^store: saved in the browser/, mark);
+  const menu = await p.control('PlayButton', mark);
+  await checkNotBlank(p, 'menu');
+  mark = await p.tapControl('PlayButton', menu.index);
+  mark = await p.tapControl('SelectModes:1', mark);
+  step('PLAY opened the selection');
+  const levelOne = await p.control('SelectLevel:1', mark);
+  mark = await p.tap(levelOne.x, levelOne.y).then(() => p.lines.length);
+  await p.control('PauseButtonPressed', mark);  // the level's own controls are up
+  await new Promise((r) => setTimeout(r, 3000));
+  await checkNotBlank(p, 'level');
+  step('a tapped level loaded');
+  await p.page.close();
+
+  // 2. The autoplayer wins course level 1 in the page.
+  p = await openPage();
+  await p.page.goto(base + kQuery + '&autoplay=1&mode=1&level=1');
+  const won = await p.waitFor(/^level 1: [0-9.]+ s of [0-9.]+ s/, 0, kAutoplay);
+  await p.waitFor(/^autoplay finished with exit status 0/, won.index);
+  await p.waitFor(/^store: saved in the browser/, won.index);
+  step(`the autoplayer won: ${won.line}`);
+
+  // 3. A second tab cannot take the progress from the first.
+  const second = await openPage();
+  await second.page.goto(base + kQuery);
+  await second.waitFor(/open in another tab/);
+  step('a second tab plays without keeping progress, and says so');
+  await second.page.close();
+  await p.page.close();
+
+  // 4. In a new page and after its reload: no consent panel, the course lock is 2 (level 2 open,
+  //    level 3 closed).
+  const checkProgress = async (q, when, from) => {
+    const menuShown = await q.control('PlayButton', from);
+    if (q.lines.slice(from).some((l) => /^controls:(?: |.*; )MainMenu /.test(l))) fail(`the consent panel came back ${when}`);
+    let m = await q.tapControl('PlayButton', menuShown.index);
+    m = await q.tapControl('SelectModes:1', m);
+    const open = await q.control('SelectLevel:2', m);
+    const report = q.lines[open.index];
+    if (/(?::|;) SelectLevel:3 /.test(report)) fail(`level 3 is open ${when}: ${report}`);
+    step(`${when}: no consent panel, course levels 1 and 2 open, 3 closed`);
+  };
+  p = await openPage();
+  await p.page.goto(base + kQuery);
+  await checkProgress(p, 'in a new page', 0);
+  const beforeReload = p.lines.length;
+  await p.page.reload();
+  await checkProgress(p, 'after a reload', beforeReload);
+
+  // 5. A killed browser keeps what was written.
+  spawnSync('kill', ['-KILL', String(browser.process().pid)]);
+  await new Promise((r) => setTimeout(r, 1000));
+  await launch();
+  p = await openPage();
+  await p.page.goto(base + kQuery);
+  await checkProgress(p, 'after the browser was killed', 0);
+
+  step(`all checks held in ${Math.round((Date.now() - start) / 1000)} s`);
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+  process.exit(0);
+} catch (e) {
+  fail(e.stack || String(e));
+}
