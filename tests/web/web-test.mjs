@@ -5,17 +5,16 @@
 // Exit status 0 when every check held, 1 when one failed (the reason on stderr).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchBrowser, openGamePage, serve } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(process.argv[2] || path.join(here, '..', '..', 'build-web'));
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const kStep = 120_000;      // ms for one step (a page load, a screen change)
 const kAutoplay = 600_000;  // ms for the autoplayer to win course level 1 on a software renderer
+let browser = null;
 
 for (const f of ['index.html', 'page.js', 'army-training.js', 'army-training.wasm', 'army-training.data']) {
   if (!fs.existsSync(path.join(root, f))) fail(`${path.join(root, f)} is missing: run scripts/build-web.sh first`);
@@ -23,78 +22,22 @@ for (const f of ['index.html', 'page.js', 'army-training.js', 'army-training.was
 
 function fail(why) {
   console.error(`web test: FAILED: ${why}`);
+  if (browser) browser.process()?.kill('SIGKILL');
   process.exit(1);
 }
 function step(what) { console.log(`web test: ${what}`); }
 
-// ---- a static server on the loopback address only
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  const file = path.join(root, name);
-  if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const server = await serve(root);
 const base = `http://127.0.0.1:${server.address().port}/index.html`;
 
 // ---- the browser, with a profile of its own that outlives a killed browser
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'army-web-profile-'));
-const kArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-               '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-               '--disable-backgrounding-occluded-windows', '--no-first-run', '--no-default-browser-check'];
-let browser = null;
 async function launch() {
-  browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args: kArgs,
-                                     protocolTimeout: kAutoplay });
+  browser = await launchBrowser(profile, kAutoplay);
 }
 
-// A page with its console gathered; waitFor finds a line (matching a regular expression) at or
-// after a given index, so that each step looks only at what came after the previous one.
-async function openPage() {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 720, hasTouch: true });
-  const lines = [];
-  page.on('console', (m) => {
-    lines.push(m.text().replace(/^(info|warning|error): /, ''));  // the game log's level, not needed here
-    if (process.env.WEB_TEST_VERBOSE) console.log(`  [page] ${m.text()}`);
-  });
-  page.on('pageerror', (e) => lines.push(`pageerror: ${e.message}`));
-  const cdp = await page.createCDPSession();
-  const waitFor = async (re, from = 0, timeout = kStep) => {
-    const end = Date.now() + timeout;
-    for (;;) {
-      for (let i = from; i < lines.length; ++i) {
-        if (/^pageerror:|The game stopped|Aborted/.test(lines[i])) fail(`the page failed: ${lines[i]}`);
-        const m = lines[i].match(re);
-        if (m) return { index: i, match: m, line: lines[i] };
-      }
-      if (Date.now() > end) fail(`no console line matching ${re} within ${timeout / 1000} s; the last lines:\n  ${lines.slice(-15).join('\n  ')}`);
-      await new Promise((r) => setTimeout(r, 100));
-    }
-  };
-  // The latest control report at or after `from` that holds `name`: its centre.
-  const control = async (name, from = 0) => {
-    const re = new RegExp(`^controls:(?: |.*; )${name} (\\d+),(\\d+)`);
-    const found = await waitFor(re, from);
-    return { x: Number(found.match[1]), y: Number(found.match[2]), index: found.index };
-  };
-  const tap = async (x, y) => {
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-    await new Promise((r) => setTimeout(r, 80));
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  };
-  const tapControl = async (name, from = 0) => {
-    const c = await control(name, from);
-    const mark = lines.length;
-    await tap(c.x, c.y);
-    return mark;
-  };
-  return { page, lines, waitFor, control, tap, tapControl };
+function openPage() {
+  return openGamePage(browser, { width: 1280, height: 720 }, fail, kStep);
 }
 
 // A screenshot is "not blank" when it has many colours and no one colour fills nearly all of it;
