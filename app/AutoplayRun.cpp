@@ -3,12 +3,12 @@
 #include <string>
 
 #include "app/Autoplayer.h"
-#include "app/GameSession.h"
+#include "game/runtime/GameRuntime.h"
 #include "app/MissionAutoplayer.h"
 
 namespace app {
 
-int RunAutoplay(GameSession& session, const GameOptions& options) {
+int RunAutoplay(game::GameRuntime& session, const GameOptions& options) {
   const bool all = options.autoplayLevel == "all";
   const int level = all ? 0 : std::stoi(options.autoplayLevel);
   if (options.autoplayMode == 1) {

@@ -1,12 +1,15 @@
 #pragma once
 #include "app/GameOptions.h"
 
+namespace game {
+class GameRuntime;
+}
+
 namespace app {
 
-class GameSession;
 
 /// Plays the levels the options name (--autoplay --mode M --level N|all) on a started session and
 /// returns the exit status: 0 when every level was won within its limit.
-int RunAutoplay(GameSession& session, const GameOptions& options);
+int RunAutoplay(game::GameRuntime& session, const GameOptions& options);
 
 }  // namespace app

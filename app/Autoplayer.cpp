@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/GameSession.h"
-#include "game/play/KitHooks.h"
+#include "game/runtime/GameRuntime.h"
 #include "game/play/UIController.h"
 #include "platform/core/World.h"
 #include "platform/kits/AutoplayWaypoint.h"
@@ -47,12 +46,10 @@ bool ActiveObject(const platform::ObjectRef& ref) {
 
 }  // namespace
 
-Autoplayer::Autoplayer(GameSession& session, int mode, int level)
+Autoplayer::Autoplayer(game::GameRuntime& session, int mode, int level)
     : session_(session), mode_(mode), level_(level), current_(level > 0 ? level : 1), all_(level <= 0) {}
 
 void Autoplayer::Attach() {
-  // The game's handlers for the character kit; installing them again is harmless.
-  game::InstallKitHooks();
   if (mode_ != 1) {
     Fail("the autoplayer plays the course levels of mode 1 only, not mode " + std::to_string(mode_));
     return;

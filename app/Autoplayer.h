@@ -15,14 +15,17 @@ class AutoplayWaypoint;
 class World;
 }
 
+namespace game {
+class GameRuntime;
+}
+
 namespace app {
 
-class GameSession;
 
 class Autoplayer {
  public:
   /// Plays `level` (1..10) of mode 1, or every level from 1 to 10 in order when `level` is 0.
-  Autoplayer(GameSession& session, int mode, int level);
+  Autoplayer(game::GameRuntime& session, int mode, int level);
 
   /// Installs the autoplayer in the session's frames; call once after the session has started.
   void Attach();
@@ -59,7 +62,7 @@ class Autoplayer {
   void SetHeld(const std::string& buttons);
   void ReleaseAll();
 
-  GameSession& session_;
+  game::GameRuntime& session_;
   int mode_;
   int level_;
   int current_;

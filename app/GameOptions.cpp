@@ -8,12 +8,18 @@
 
 namespace app {
 
-std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
-    return std::string(xdg) + "/army-training";
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
-    return std::string(home) + "/.local/share/army-training";
-  return "./army-training-data";
+game::RuntimeOptions ToRuntimeOptions(const GameOptions& options) {
+  game::RuntimeOptions r;
+  r.dataDir = options.dataDir;
+  r.contentDir = options.contentDir;
+  r.headless = options.headless;
+  r.ads = options.ads;
+  r.seed = options.seed;
+  r.fps = options.fps;
+  r.screenWidth = options.screenWidth;
+  r.screenHeight = options.screenHeight;
+  r.startScene = options.startScene;
+  return r;
 }
 
 std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {

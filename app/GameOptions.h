@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "game/runtime/RuntimeOptions.h"
+
 namespace app {
 
 /// The game binary's command line.
@@ -30,7 +32,7 @@ struct GameOptions {
 /// option, with the message written to stderr), or nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out);
 
-/// The user's data folder: $XDG_DATA_HOME/army-training, else ~/.local/share/army-training.
-std::string DefaultDataDir();
+/// The runtime's options for a run of the binary with these options.
+game::RuntimeOptions ToRuntimeOptions(const GameOptions& options);
 
 }  // namespace app

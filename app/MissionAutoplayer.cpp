@@ -55,7 +55,7 @@ std::string Seconds(double s, const char* format) {
 }
 }  // namespace
 
-MissionAutoplayer::MissionAutoplayer(GameSession& session, int mode, int firstLevel, int lastLevel)
+MissionAutoplayer::MissionAutoplayer(game::GameRuntime& session, int mode, int firstLevel, int lastLevel)
     : session_(session), mode_(mode), firstLevel_(firstLevel), lastLevel_(lastLevel),
       dt_(1.0 / std::max(1, session.options().fps)) {}
 

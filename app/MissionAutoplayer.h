@@ -4,7 +4,7 @@
 // touch controls' stick and buttons and the player input's aim turn), and reports each level's time.
 #include <string>
 
-#include "app/GameSession.h"
+#include "game/runtime/GameRuntime.h"
 
 namespace platform {
 class GameObject;
@@ -16,7 +16,7 @@ namespace app {
 class MissionAutoplayer {
  public:
   /// Plays levels firstLevel..lastLevel (each 1..10) of `mode` (2 or 3) one after another.
-  MissionAutoplayer(GameSession& session, int mode, int firstLevel, int lastLevel);
+  MissionAutoplayer(game::GameRuntime& session, int mode, int firstLevel, int lastLevel);
   /// Runs to the end: 0 when every level was won within its limit (one line "level N: T s of L s" per
   /// level on stdout), 1 when a screen, a control, a locked level or a lost level stops it (the reason
   /// on stderr).
@@ -36,7 +36,7 @@ class MissionAutoplayer {
   void Drive(platform::PlayerInput& input, platform::GameObject& weapon);
   bool TurnAndFire(platform::PlayerInput& input, platform::GameObject& weapon, const platform::GameObject& target);
 
-  GameSession& session_;
+  game::GameRuntime& session_;
   int mode_;
   int firstLevel_;
   int lastLevel_;

@@ -37,7 +37,7 @@ std::string JsonForMessage(const nlohmann::json& j) {
 }
 }  // namespace
 
-ScriptRunner::ScriptRunner(GameSession& session, std::string file, std::vector<ScriptCommand> commands)
+ScriptRunner::ScriptRunner(game::GameRuntime& session, std::string file, std::vector<ScriptCommand> commands)
     : session_(session), file_(std::move(file)), commands_(std::move(commands)) {}
 
 int ScriptRunner::Run() {

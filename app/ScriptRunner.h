@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
+#include "game/runtime/GameRuntime.h"
 #include "app/Script.h"
 
 namespace app {
@@ -13,7 +13,7 @@ namespace app {
 /// 2 the script cannot be run. Messages go to stderr as "FILE:LINE: ...".
 class ScriptRunner {
  public:
-  ScriptRunner(GameSession& session, std::string file, std::vector<ScriptCommand> commands);
+  ScriptRunner(game::GameRuntime& session, std::string file, std::vector<ScriptCommand> commands);
   int Run();
 
  private:
@@ -49,7 +49,7 @@ class ScriptRunner {
   FieldValue ResolveField(const std::string& path);
   platform::GameObject* ResolveObjectField(const std::string& path);
 
-  GameSession& session_;
+  game::GameRuntime& session_;
   std::string file_;
   std::vector<ScriptCommand> commands_;
   const ScriptCommand* current_ = nullptr;

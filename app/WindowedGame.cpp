@@ -6,82 +6,120 @@
 #include <iostream>
 #include <thread>
 
-#include "app/AdOverlay.h"
+#include <SDL.h>
+
 #include "app/AutoplayRun.h"
-#include "app/GameSession.h"
+#include "game/runtime/DataFolder.h"
 #include "platform/app/Application.h"
+#include "platform/core/ContentFiles.h"
 #include "platform/core/Screen.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
-#include "platform/presentation/SceneRenderer.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiHitTest.h"
 
 namespace app {
 
-int RunWindowed(const GameOptions& options) {
-  // Without a display, screenshots still work through the offscreen (EGL) video driver.
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-      std::getenv("SDL_VIDEODRIVER") == nullptr)
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+WindowedGame::WindowedGame(GameOptions options) : options_(std::move(options)) {}
 
-  const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+bool WindowedGame::Start() {
+  std::string error;
+  const int startW = options_.screenGiven ? options_.screenWidth : 1280;
+  const int startH = options_.screenGiven ? options_.screenHeight : 720;
+  window_ = platform::Window::Create("Army Training", startW, startH, &error);
+  if (!window_) {
+    std::cerr << "army-training: cannot open a window: " << error << "\n(run with --headless to play without one)\n";
+    return false;
+  }
+  const std::string contentDir = platform::ContentFiles::FindRoot(options_.contentDir, ARMY_CONTENT_DIR);
+  renderer_ = platform::Renderer::Create(contentDir, &error);
+  if (!renderer_) {
+    std::cerr << "army-training: cannot start the renderer: " << error << "\n";
+    return false;
+  }
+  game::RuntimeOptions runtimeOptions = ToRuntimeOptions(options_);
+  runtimeOptions.contentDir = contentDir;
+  runtimeOptions.screenWidth = window_->Width();
+  runtimeOptions.screenHeight = window_->Height();
+  runtime_ = std::make_unique<game::GameRuntime>(runtimeOptions);
+  std::vector<std::string> errors;
+  if (!runtime_->Start(errors)) {
+    for (const auto& e : errors) std::cerr << "army-training: content does not load: " << e << "\n";
+    return false;
+  }
+  window_->SetEventObserver([this](const SDL_Event& e) { runtime_->HandleEvent(e); });
+  sceneRenderer_ = std::make_unique<platform::SceneRenderer>(*renderer_);
+  ads_ = std::make_unique<AdOverlay>(runtime_->primaryAds(), runtime_->fallbackAds());
+  return true;
+}
+
+bool WindowedGame::HandleEvents(bool playerInput) {
+  events_.clear();
+  window_->PollEvents(events_);
+  bool open = true;
+  if (playerInput) platform::Input::BeginFrame();
+  for (const auto& e : events_) {
+    if (e.kind == platform::InputEvent::Kind::Quit) open = false;
+    if (!playerInput) continue;
+    platform::Input::OnEvent(e);
+  }
+  if (playerInput) {
+    const int w = window_->Width();
+    const int h = window_->Height();
+    for (const auto& e : events_) {
+      if (e.kind != platform::InputEvent::Kind::PointerUp) continue;
+      if (ads_->HandleTap(e.x, e.y, w, h)) continue;
+      if (auto* b = platform::ButtonUnderPointer(runtime_->world(), e.x, e.y, static_cast<float>(w), static_cast<float>(h)))
+        b->Click();
+    }
+  }
+  platform::Screen::SetSize(window_->Width(), window_->Height());
+  return open;
+}
+
+void WindowedGame::Draw() {
+  const int w = window_->Width();
+  const int h = window_->Height();
+  renderer_->BeginFrame(w, h, platform::SceneRenderer::ClearColor());
+  sceneRenderer_->Draw(runtime_->world(), w, h);
+  ads_->Draw(*renderer_, w, h);
+  renderer_->EndFrame();
+}
+
+int RunWindowed(const GameOptions& options) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Without a display, screenshots still work through the offscreen (EGL) video driver; a game to
+  // play needs a display, and running it invisibly would help nobody.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    if (options.screenshot.empty()) {
+      std::cerr << "army-training: there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)\n"
+                   "(run with --headless to play without one, or --screenshot FILE to draw offscreen)\n";
+      return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  }
+#endif
+
+  const std::string dataDir = options.dataDir.empty() ? game::DefaultDataDir() : options.dataDir;
   platform::Log::SetRecording(false);  // a long session must not keep every line in memory
   platform::Log::UseFile(std::filesystem::path(dataDir) / "army-training.log");
   if (!options.screenshot.empty()) platform::Log::UseStdout();
 
-  std::string error;
-  const int startW = options.screenGiven ? options.screenWidth : 1280;
-  const int startH = options.screenGiven ? options.screenHeight : 720;
-  auto window = platform::Window::Create("Army Training", startW, startH, &error);
-  if (!window) {
-    std::cerr << "army-training: cannot open a window: " << error << "\n(run with --headless to play without one)\n";
-    return 2;
-  }
-  const std::string contentDir = options.contentDir.empty() ? std::string(ARMY_CONTENT_DIR) : options.contentDir;
-  auto renderer = platform::Renderer::Create(contentDir, &error);
-  if (!renderer) {
-    std::cerr << "army-training: cannot start the renderer: " << error << "\n";
-    return 2;
-  }
-  GameOptions sessionOptions = options;
-  sessionOptions.screenWidth = window->Width();
-  sessionOptions.screenHeight = window->Height();
-  GameSession session(sessionOptions);
-  std::vector<std::string> errors;
-  if (!session.Start(errors)) {
-    for (const auto& e : errors) std::cerr << "army-training: content does not load: " << e << "\n";
-    return 2;
-  }
-  platform::SceneRenderer sceneRenderer(*renderer);
-  AdOverlay ads(session.primaryAds(), session.fallbackAds());
-
-  auto draw = [&]() {
-    renderer->BeginFrame(window->Width(), window->Height(), platform::SceneRenderer::ClearColor());
-    sceneRenderer.Draw(session.world(), window->Width(), window->Height());
-    ads.Draw(*renderer, window->Width(), window->Height());
-    renderer->EndFrame();
-  };
-  std::vector<platform::InputEvent> events;
+  WindowedGame game(options);
+  if (!game.Start()) return 2;
 
   if (options.autoplay) {
     // The autoplayer drives the frames on the virtual clock; each one is drawn and shown at the pace
     // of real time so that a person can watch. Closing the window ends the run.
     auto shown = std::chrono::steady_clock::now();
-    session.SetPresenter([&]() {
-      events.clear();
-      window->PollEvents(events);
-      for (const auto& e : events)
-        if (e.kind == platform::InputEvent::Kind::Quit) platform::Application::Quit();
-      platform::Screen::SetSize(window->Width(), window->Height());
-      draw();
-      window->Swap();
+    game.runtime().SetPresenter([&]() {
+      if (!game.HandleEvents(false)) platform::Application::Quit();
+      game.Draw();
+      game.Show();
       std::this_thread::sleep_until(shown + std::chrono::duration<double>(1.0 / options.fps));
       shown = std::chrono::steady_clock::now();
     });
-    return RunAutoplay(session, options);
+    return RunAutoplay(game.runtime(), options);
   }
 
   // A screenshot run plays on the virtual clock so that the picture is the same every time.
@@ -89,36 +127,21 @@ int RunWindowed(const GameOptions& options) {
   const double fixedStep = 1.0 / options.fps;
   double played = 0.0;
   auto last = std::chrono::steady_clock::now();
-  while (!session.QuitRequested()) {
-    events.clear();
-    window->PollEvents(events);
-    platform::Input::BeginFrame();
-    for (const auto& e : events) platform::Input::OnEvent(e);
-    bool quit = false;
-    for (const auto& e : events) {
-      if (e.kind == platform::InputEvent::Kind::Quit) quit = true;
-      if (e.kind == platform::InputEvent::Kind::PointerUp) {
-        if (ads.HandleTap(e.x, e.y, window->Width(), window->Height())) continue;
-        if (auto* b = platform::ButtonUnderPointer(session.world(), e.x, e.y, static_cast<float>(window->Width()),
-                                                    static_cast<float>(window->Height())))
-          b->Click();
-      }
-    }
-    if (quit) break;
-    platform::Screen::SetSize(window->Width(), window->Height());
+  while (!game.runtime().QuitRequested()) {
+    if (!game.HandleEvents()) break;
     const auto now = std::chrono::steady_clock::now();
     const double dt = screenshot ? fixedStep : std::chrono::duration<double>(now - last).count();
     last = now;
-    session.Frame(dt);
+    game.Frame(dt);
     played += dt;
 
-    draw();
+    game.Draw();
     if (screenshot && played + 1e-9 >= options.screenshotAt) {
-      const bool ok = renderer->SavePng(options.screenshot, window->Width(), window->Height());
-      if (!ok) std::cerr << "army-training: cannot write " << options.screenshot << ": " << renderer->LastError() << "\n";
+      const bool ok = game.renderer().SavePng(options.screenshot, game.Width(), game.Height());
+      if (!ok) std::cerr << "army-training: cannot write " << options.screenshot << ": " << game.renderer().LastError() << "\n";
       return ok ? 0 : 1;
     }
-    window->Swap();
+    game.Show();
   }
   return 0;
 }

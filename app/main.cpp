@@ -1,15 +1,16 @@
 // Army Training: the game binary. In a window when a display exists; --headless runs without one,
 // replaying a scenario script (--script) on the virtual clock.
-#include <fstream>
 #include <iostream>
-#include <sstream>
+
+#include <SDL.h>  // SDL_main: phones and browsers enter the game through SDL
 
 #include "app/AutoplayRun.h"
 #include "app/GameOptions.h"
-#include "app/GameSession.h"
+#include "game/runtime/GameRuntime.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowedGame.h"
+#include "platform/core/ContentFiles.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -17,21 +18,19 @@ namespace {
 int RunHeadless(const app::GameOptions& options) {
   app::ScriptParseResult parsed;
   if (!options.script.empty()) {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) {
-      std::cerr << options.script << ":0: the script cannot be read\n";
+    std::string text, why;
+    if (!platform::ContentFiles::Read(options.script, text, &why)) {
+      std::cerr << options.script << ":0: the script cannot be read: it " << why << "\n";
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    parsed = app::ParseScript(text.str(), options.script);
+    parsed = app::ParseScript(text, options.script);
     if (!parsed.error.empty()) {
       std::cerr << parsed.error << "\n";
       return 2;
     }
   }
   platform::Log::UseStdout();
-  app::GameSession session(options);
+  game::GameRuntime session(app::ToRuntimeOptions(options));
   std::vector<std::string> errors;
   if (!session.Start(errors)) {
     const std::string where = options.script.empty() ? std::string("army-training") : options.script + ":0";
@@ -54,7 +53,7 @@ int RunHeadless(const app::GameOptions& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
   app::GameOptions options;
   if (auto status = app::ParseOptions(argc, argv, options)) return *status;
   if (options.headless) return RunHeadless(options);

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "game/GameTypes.h"
+#include "game/runtime/GameRuntime.h"
+#include "platform/store/ProgressStore.h"
 #include "game/play/UIController.h"
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/Random.h"
@@ -52,28 +54,24 @@ constexpr double kFrame = 1.0 / 60.0;
 
 void CombatFrame(benchmark::State& state) {
   const int enemies = static_cast<int>(state.range(0));
-  platform::TypeRegistry& registry = platform::TypeRegistry::Global();
-  game::RegisterGameTypes(registry);
-  registry.ResetAllStatics();
-  std::vector<std::string> errors;
-  auto content = platform::ContentLibrary::Load(ARMY_CONTENT_DIR, errors);
-  if (!content) {
-    state.SkipWithError("content does not load");
-    return;
-  }
-  platform::MemoryProgressStore store;
-  platform::PlayerPrefs::SetStore(&store);
-  store.SetInt("Mode", 2);
-  store.SetInt("CCurrentLevel", 10);
-  platform::Screen::SetSize(1920, 1080);
-  platform::Random::InitState(1);
   platform::Log::SetRecording(false);
   {
-    platform::World world(registry);
-    world.MakeCurrent();
-    world.SetContent(content.get());
-    // As the game session does at the start of every frame: fresh touch state.
-    world.AddFrameHook([](double) { platform::TouchControls::BeginFrame(); });
+    // The game's runtime as the headless runner starts it, with progress in memory and, as before,
+    // no physics system and no audio device: the frame of the game's own components is measured.
+    game::RuntimeOptions options;
+    options.memoryStore = true;
+    options.headless = true;
+    options.physics = false;
+    options.audio = game::RuntimeOptions::Audio::None;
+    game::GameRuntime runtime(options);
+    std::vector<std::string> errors;
+    if (!runtime.Start(errors)) {
+      state.SkipWithError("content does not load");
+      return;
+    }
+    runtime.store().SetInt("Mode", 2);
+    runtime.store().SetInt("CCurrentLevel", 10);
+    platform::World& world = runtime.world();
     world.LoadSceneNow(4);
     world.Frame(kFrame);
     // The level's own enemies stay; the rest stand on a grid 40 m and more ahead, half of them beside
@@ -107,7 +105,6 @@ void CombatFrame(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(worst);
   }
-  platform::PlayerPrefs::SetStore(nullptr);
 }
 
 BENCHMARK(CombatFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

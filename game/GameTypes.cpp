@@ -5,7 +5,6 @@
 #include "game/missions/ArmyGamePlay.h"
 #include "game/missions/Bullet.h"
 #include "game/missions/EnemyDisplayManager.h"
-#include "game/missions/MissionHooks.h"
 #include "game/missions/Spawner.h"
 #include "game/missions/WeaponLauncher1.h"
 #include "game/missions/script.h"
@@ -72,7 +71,6 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
   registry.Register<Spawner>("Spawner");
   registry.Register<EnemyDisplayManager>("EnemyDisplayManager");
   registry.Register<script>("script");
-  MissionHooks::Install();
 }
 
 }  // namespace game

@@ -3,27 +3,22 @@
 // folder and holds the tab's claim on it; this file plays the game one frame per animation frame.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/AdOverlay.h"
+#include <SDL.h>  // SDL_main
+
 #include "app/Autoplayer.h"
 #include "app/ControlReport.h"
 #include "app/GameOptions.h"
-#include "app/GameSession.h"
-#include "platform/app/Application.h"
-#include "platform/core/Screen.h"
-#include "platform/input/Input.h"
+#include "app/WindowedGame.h"
+#include "game/runtime/DataFolder.h"
 #include "platform/log/Log.h"
-#include "platform/presentation/SceneRenderer.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/store/SqliteProgressStore.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/UiHitTest.h"
 
 // web/library.js: brings in the parts of emscripten's library that SDL's audio needs.
 extern "C" void army_web_link_helpers();
@@ -41,7 +36,7 @@ void SyncStoreToBrowser() { PageSyncStore(); }
 
 class WebGame {
  public:
-  explicit WebGame(app::GameOptions options) : options_(std::move(options)) {}
+  explicit WebGame(app::GameOptions options) : options_(std::move(options)), game_(options_) {}
 
   /// One animation frame: waits for the stored data, then starts, then plays.
   void Step() {
@@ -52,6 +47,7 @@ class WebGame {
         platform::Log::Warning("The browser's storage cannot be read; progress made now is kept for this visit only");
       if (!Start()) {
         emscripten_cancel_main_loop();
+        PageMessage("The game cannot start: see the console.");
         return;
       }
       started_ = true;
@@ -71,58 +67,25 @@ class WebGame {
                              "and what it changes is not kept");
       PageMessage("The game is open in another tab: progress made here is not kept.");
     }
-    std::string error;
-    window_ = platform::Window::Create("Army Training", 1280, 720, &error);
-    if (!window_) return Fail("cannot start WebGL 2: " + error);
-    renderer_ = platform::Renderer::Create(options_.contentDir, &error);
-    if (!renderer_) return Fail("cannot start the renderer: " + error);
-    app::GameOptions sessionOptions = options_;
-    sessionOptions.screenWidth = window_->Width();
-    sessionOptions.screenHeight = window_->Height();
-    session_ = std::make_unique<app::GameSession>(sessionOptions);
-    std::vector<std::string> errors;
-    if (!session_->Start(errors)) {
-      std::string all;
-      for (const auto& e : errors) all += "content does not load: " + e + "\n";
-      return Fail(all);
-    }
-    sceneRenderer_ = std::make_unique<platform::SceneRenderer>(*renderer_);
-    ads_ = std::make_unique<app::AdOverlay>(session_->primaryAds(), session_->fallbackAds());
+    if (!game_.Start()) return false;
     if (options_.autoplay) {
-      autoplayer_ = std::make_unique<app::Autoplayer>(*session_, 1, options_.autoplayLevel == "all" ? 0 : std::stoi(options_.autoplayLevel));
+      autoplayer_ = std::make_unique<app::Autoplayer>(game_.runtime(), 1,
+                                                      options_.autoplayLevel == "all" ? 0 : std::stoi(options_.autoplayLevel));
       autoplayer_->Attach();
     }
     return true;
   }
 
-  bool Fail(const std::string& why) {
-    std::cerr << "army-training: " << why << "\n";
-    PageMessage(("The game cannot start: " + why).c_str());
-    return false;
-  }
-
   // Returns false once the game has quit.
   bool Play() {
-    events_.clear();
-    window_->PollEvents(events_);
-    platform::Input::BeginFrame();
-    for (const auto& e : events_) platform::Input::OnEvent(e);
-    const int w = window_->Width();
-    const int h = window_->Height();
-    for (const auto& e : events_) {
-      if (e.kind != platform::InputEvent::Kind::PointerUp || autoplayer_) continue;
-      if (ads_->HandleTap(e.x, e.y, w, h)) continue;
-      if (auto* b = platform::ButtonUnderPointer(session_->world(), e.x, e.y, static_cast<float>(w), static_cast<float>(h)))
-        b->Click();
-    }
-    platform::Screen::SetSize(w, h);
+    if (!game_.HandleEvents(autoplayer_ == nullptr)) return false;
     const auto now = std::chrono::steady_clock::now();
     if (autoplayer_) {
       // The autoplayer plays on the virtual clock, as many frames as fit in a share of the frame
       // time, so that a slow (software) renderer does not slow the game it plays.
       const double dt = 1.0 / options_.fps;
-      while (!autoplayer_->Done() && !session_->QuitRequested()) {
-        session_->Frame(dt);
+      while (!autoplayer_->Done() && !game_.runtime().QuitRequested()) {
+        game_.Frame(dt);
         if (std::chrono::steady_clock::now() - now > std::chrono::milliseconds(25)) break;
       }
       if (autoplayer_->Done() && !autoplayDone_) {
@@ -131,31 +94,21 @@ class WebGame {
       }
     } else {
       // Real time, with a stall (a hidden tab, a debugger) counted as one short frame.
-      const double dt = std::min(std::chrono::duration<double>(now - last_).count(), 0.25);
-      session_->Frame(dt);
+      game_.Frame(std::min(std::chrono::duration<double>(now - last_).count(), 0.25));
     }
     last_ = now;
-    if (options_.reportControls) controls_.Update(session_->world(), w, h);
-
-    renderer_->BeginFrame(w, h, platform::SceneRenderer::ClearColor());
-    sceneRenderer_->Draw(session_->world(), w, h);
-    ads_->Draw(*renderer_, w, h);
-    renderer_->EndFrame();
-    window_->Swap();
-    return !session_->QuitRequested();
+    if (options_.reportControls) controls_.Update(game_.runtime().world(), game_.Width(), game_.Height());
+    game_.Draw();
+    game_.Show();
+    return !game_.runtime().QuitRequested();
   }
 
   app::GameOptions options_;
+  app::WindowedGame game_;
   bool started_ = false;
   bool autoplayDone_ = false;
   std::chrono::steady_clock::time_point last_;
-  std::unique_ptr<platform::Window> window_;
-  std::unique_ptr<platform::Renderer> renderer_;
-  std::unique_ptr<app::GameSession> session_;
-  std::unique_ptr<platform::SceneRenderer> sceneRenderer_;
-  std::unique_ptr<app::AdOverlay> ads_;
   std::unique_ptr<app::Autoplayer> autoplayer_;
-  std::vector<platform::InputEvent> events_;
   app::ControlReport controls_;
 };
 
@@ -163,7 +116,7 @@ void StepGame(void* game) { static_cast<WebGame*>(game)->Step(); }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
   army_web_link_helpers();
   app::GameOptions options;
   if (auto status = app::ParseOptions(argc, argv, options)) {
@@ -181,8 +134,7 @@ int main(int argc, char** argv) {
     PageMessage("In the browser the autoplayer plays the course (mode 1) only.");
     return 2;
   }
-  if (options.contentDir.empty()) options.contentDir = "/content";
-  if (options.dataDir.empty()) options.dataDir = app::DefaultDataDir();
+  if (options.dataDir.empty()) options.dataDir = game::DefaultDataDir();
   platform::Log::UseStdout();
   PageMountData(options.dataDir.c_str());
   // The game lives for the page's life; the main loop never returns here.

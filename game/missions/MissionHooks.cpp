@@ -6,16 +6,9 @@
 #include "game/progress/ProgressKeys.h"
 #include "platform/kits/CharacterHealth.h"
 #include "platform/kits/PlayerInput.h"
-#include "platform/kits/PointerLock.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace game {
-
-void MissionHooks::Install() {
-  platform::CharacterHealth::deathHook = &MissionHooks::OnCharacterDeath;
-  platform::PointerLock::allowHook = &MissionHooks::MayLockPointer;
-  platform::PlayerInput::startHook = &MissionHooks::StartingWeapon;
-}
 
 void MissionHooks::OnCharacterDeath(platform::CharacterHealth& dead) {
   const platform::GameObject& o = dead.gameObject();

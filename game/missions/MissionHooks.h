@@ -8,10 +8,9 @@ namespace game {
 
 /// The game's handlers at the cover-shooter kit's hook points: a character's death (the player's
 /// fails the level, an enemy's is counted), the pointer lock's permission, and the starting weapon.
+/// InstallGameHooks (game/runtime/GameHooks.h) puts them in place.
 class MissionHooks {
  public:
-  /// Installs every handler; called once at start-up.
-  static void Install();
   /// A character died: "Player" fails the level, "Enemy" counts toward completion, others nothing.
   static void OnCharacterDeath(platform::CharacterHealth& dead);
   /// The pointer may be captured only while ArmyGlobal::cursorLock holds.

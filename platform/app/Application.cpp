@@ -1,27 +1,17 @@
 #include "platform/app/Application.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#else
-#include <spawn.h>
-#include <sys/wait.h>
-#endif
-
 #include <algorithm>
 #include <cctype>
 
-#include "platform/log/Log.h"
+#include <SDL.h>
 
-#ifndef __EMSCRIPTEN__
-extern char** environ;
-#endif
+#include "platform/log/Log.h"
 
 namespace platform {
 
 namespace {
 bool gQuit = false;
 bool gHeadless = true;
-std::string gOpener = "xdg-open";
 std::vector<std::string> gOpened;
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -37,7 +27,6 @@ bool Application::IsQuitRequested() { return gQuit; }
 void Application::ResetQuit() { gQuit = false; }
 void Application::SetHeadless(bool headless) { gHeadless = headless; }
 const std::vector<std::string>& Application::OpenedUrls() { return gOpened; }
-void Application::SetOpener(std::string program) { gOpener = std::move(program); }
 
 bool Application::IsOpenableUrl(std::string_view url) {
   std::size_t rest = 0;
@@ -58,27 +47,14 @@ bool Application::OpenURL(std::string_view url) {
   }
   gOpened.emplace_back(url);
   if (gHeadless) return true;
-#ifdef __EMSCRIPTEN__
-  // In the browser the address opens in a new tab, as a string handed over, never as script text.
+  // SDL hands the address to the platform's own opener (the desktop's browser, an Android intent,
+  // a new browser tab); nothing is run through a shell.
   const std::string address(url);
-  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
-  return true;
-#else
-  // The address travels as one argument of the opener; nothing is run through a shell.
-  std::string address(url);
-  std::string program = gOpener;
-  char* argv[] = {program.data(), address.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-    Log::Warning("OpenURL: could not start " + program);
+  if (SDL_OpenURL(address.c_str()) != 0) {
+    Log::Warning(std::string("OpenURL: the address could not be opened: ") + SDL_GetError());
     return false;
   }
-  // Reap it later: the opener returns at once on desktops; a zombie is harmless until exit,
-  // but collect it when it has finished to keep the process table clean.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
   return true;
-#endif
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 #include "platform/audio/ClipInfo.h"
 #include "platform/audio/PointSoundGain.h"
+#include "platform/core/ContentFiles.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -53,10 +54,12 @@ const std::string& EmptyName() {
 std::unique_ptr<AudioDevice> AudioDevice::Open(const std::string& soundsDir, bool silent) {
   std::unique_ptr<AudioDevice> device(new AudioDevice(soundsDir));
   if (!silent) device->silent = !device->OpenMixer();
+#ifndef __ANDROID__  // packaged assets are no folder to look at
   std::error_code ec;
   if (!std::filesystem::is_directory(soundsDir, ec)) {
     Log::Warning("audio: the sounds folder '" + soundsDir + "' does not exist; clips will be missing");
   }
+#endif
   return device;
 }
 
@@ -122,11 +125,10 @@ ClipId AudioDevice::LoadClip(const std::string& name) {
   } else {
     const std::filesystem::path base = std::filesystem::path(soundsDir) / name;
     std::filesystem::path file;
-    std::error_code ec;
     for (const char* extension : {".wav", ".ogg"}) {
       std::filesystem::path candidate = base;
       candidate += extension;
-      if (std::filesystem::is_regular_file(candidate, ec)) {
+      if (ContentFiles::IsRegularFile(candidate.string())) {
         file = std::move(candidate);
         break;
       }
@@ -143,7 +145,9 @@ ClipId AudioDevice::LoadClip(const std::string& name) {
           clip.seconds = info->seconds;
           loaded = true;
         }
-      } else if (Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str())) {
+      } else if (std::string bytes; !ContentFiles::Read(file.string(), bytes, &problem)) {
+        problem = "the file " + problem;
+      } else if (Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1)) {
         clip.chunk = chunk;
         clip.seconds = static_cast<double>(chunk->alen) / bytesPerSecond;
         loaded = true;

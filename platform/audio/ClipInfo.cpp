@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
+
+#include "platform/core/ContentFiles.h"
 
 namespace platform {
 namespace {
@@ -29,14 +31,14 @@ std::int64_t Read64(const unsigned char* p) {
   return static_cast<std::int64_t>(value);
 }
 
-bool ReadAt(std::ifstream& file, std::uint64_t offset, unsigned char* out, std::size_t count) {
+bool ReadAt(std::istream& file, std::uint64_t offset, unsigned char* out, std::size_t count) {
   file.clear();
   file.seekg(static_cast<std::streamoff>(offset));
   file.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count));
   return static_cast<std::size_t>(file.gcount()) == count;
 }
 
-std::optional<ClipInfo> ReadWav(std::ifstream& file, std::uint64_t fileSize, std::string& error) {
+std::optional<ClipInfo> ReadWav(std::istream& file, std::uint64_t fileSize, std::string& error) {
   bool haveFormat = false;
   std::uint16_t formatTag = 0;
   std::uint16_t channels = 0;
@@ -95,7 +97,7 @@ std::optional<ClipInfo> ReadWav(std::ifstream& file, std::uint64_t fileSize, std
   return info;
 }
 
-std::optional<ClipInfo> ReadOgg(std::ifstream& file, std::uint64_t fileSize, std::string& error) {
+std::optional<ClipInfo> ReadOgg(std::istream& file, std::uint64_t fileSize, std::string& error) {
   // The first page holds the codec's identification packet.
   unsigned char page[27 + 255];
   if (!ReadAt(file, 0, page, 27)) {
@@ -167,17 +169,14 @@ std::optional<ClipInfo> ReadOgg(std::ifstream& file, std::uint64_t fileSize, std
 }  // namespace
 
 std::optional<ClipInfo> ReadClipInfo(const std::filesystem::path& path, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = "no such file";
+  std::string bytes;
+  if (!ContentFiles::Read(path.string(), bytes, &error)) {
+    if (error == "no such file") return std::nullopt;
+    error = "the file " + error;
     return std::nullopt;
   }
-  const std::uintmax_t fileSize = std::filesystem::file_size(path, ec);
-  std::ifstream file(path, std::ios::binary);
-  if (ec || !file) {
-    error = "cannot open the file";
-    return std::nullopt;
-  }
+  const std::uint64_t fileSize = bytes.size();
+  std::istringstream file(std::move(bytes));
   unsigned char magic[12];
   if (!ReadAt(file, 0, magic, sizeof magic)) {
     error = "file is too short to be a sound";

@@ -1,9 +1,8 @@
 #include "platform/core/ContentLibrary.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/ContentFiles.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
@@ -21,15 +20,13 @@ std::string Relative(const std::filesystem::path& dir, const std::filesystem::pa
 
 bool ReadJson(const std::filesystem::path& file, const std::string& label, nlohmann::json& out,
               std::vector<std::string>& errors) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.push_back(label + ": cannot be read");
+  std::string text, why;
+  if (!ContentFiles::Read(file.string(), text, &why)) {
+    errors.push_back(label + ": cannot be read" + (why == "no such file" ? std::string() : " (it " + why + ")"));
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   try {
-    out = nlohmann::json::parse(text.str());
+    out = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     errors.push_back(label + ": not valid JSON: " + e.what());
     return false;
@@ -37,20 +34,14 @@ bool ReadJson(const std::filesystem::path& file, const std::string& label, nlohm
   return true;
 }
 
-void CollectNames(const std::filesystem::path& dir, std::initializer_list<const char*> exts, auto&& add) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) return;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string ext = entry.path().extension().string();
-    for (const char* e : exts)
-      if (ext == e) add(entry.path().stem().string());
-  }
-}
-
 }  // namespace
 
 std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path& dir, std::vector<std::string>& errors) {
+  return Load(dir, ContentManifest::OfFolder(dir.string()), errors);
+}
+
+std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path& dir, const ContentManifest& manifest,
+                                                     std::vector<std::string>& errors) {
   auto lib = std::make_unique<ContentLibrary>();
   lib->dir_ = dir;
   const auto listFile = dir / "scenes" / "scenes.json";
@@ -76,21 +67,15 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path
       }
     }
   }
-  std::error_code ec;
-  const auto templatesDir = dir / "templates";
-  if (std::filesystem::is_directory(templatesDir, ec)) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(templatesDir, ec))
-      if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-      const std::string label = Relative(dir, file);
-      nlohmann::json doc;
-      if (ReadJson(file, label, doc, errors)) lib->AddTemplate(file.stem().string(), label, std::move(doc));
-    }
+  for (const std::string& name : manifest.Stems("templates", ".json")) {
+    const auto file = dir / "templates" / (name + ".json");
+    const std::string label = Relative(dir, file);
+    nlohmann::json doc;
+    if (ReadJson(file, label, doc, errors)) lib->AddTemplate(name, label, std::move(doc));
   }
-  CollectNames(dir / "sounds", {".wav", ".ogg"}, [&](std::string n) { lib->clips_.insert(std::move(n)); });
-  CollectNames(dir / "textures", {".png"}, [&](std::string n) { lib->textures_.insert(std::move(n)); });
+  for (const char* ext : {".wav", ".ogg"})
+    for (std::string& n : manifest.Stems("sounds", ext)) lib->clips_.insert(std::move(n));
+  for (std::string& n : manifest.Stems("textures", ".png")) lib->textures_.insert(std::move(n));
   return lib;
 }
 

@@ -13,13 +13,17 @@
 
 namespace platform {
 
+class ContentManifest;
 class TypeRegistry;
 
 class ContentLibrary {
  public:
   /// Reads dir/scenes/scenes.json (the build list), its scene files, dir/templates/*.json and the
   /// clip and texture names. Problems are appended to `errors` as "FILE: PLACE: what is wrong".
+  /// Templates, clips and textures are the ones `manifest` lists; this form lists the folder itself.
   static std::unique_ptr<ContentLibrary> Load(const std::filesystem::path& dir, std::vector<std::string>& errors);
+  static std::unique_ptr<ContentLibrary> Load(const std::filesystem::path& dir, const ContentManifest& manifest,
+                                              std::vector<std::string>& errors);
 
   /// Adds a scene at the next build index (tests build small libraries in memory).
   void AddScene(std::string label, nlohmann::json doc);

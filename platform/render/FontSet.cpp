@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+
+#include "platform/core/ContentFiles.h"
 
 namespace platform {
 
@@ -18,9 +18,9 @@ constexpr const char* kPreferredFont = "DejaVuSans-Bold.ttf";
 constexpr std::size_t kMaxOpenSizes = 16;
 
 bool ReadFile(const std::filesystem::path& path, std::vector<unsigned char>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (!ContentFiles::Read(path.string(), bytes)) return false;
+  out.assign(bytes.begin(), bytes.end());
   return !out.empty();
 }
 
@@ -42,10 +42,9 @@ std::unique_ptr<FontSet> FontSet::Load(const std::string& contentDir, std::strin
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(contentDir) / "fonts";
   std::vector<fs::path> candidates{folder / kPreferredFont};
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.path().extension() == ".ttf" && entry.path().filename() != kPreferredFont) candidates.push_back(entry.path());
-  }
+  // The other fonts the game ships, from its content list (a folder is not listed at run time).
+  for (const std::string& stem : ContentManifest::BuiltIn().Stems("fonts", ".ttf"))
+    if (stem + ".ttf" != kPreferredFont) candidates.push_back(folder / (stem + ".ttf"));
 
   if (TTF_Init() != 0) {
     if (error) *error = std::string("cannot start SDL2_ttf: ") + TTF_GetError();

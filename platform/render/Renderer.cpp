@@ -11,6 +11,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "platform/core/ContentFiles.h"
 #include "platform/render/FontSet.h"
 #include "platform/render/MeshPass.h"
 #include "platform/render/SceneTarget.h"
@@ -194,7 +195,13 @@ TextureId Renderer::LoadTexture(const std::string& name) {
   }
   const std::string path = r.contentDir + "/textures/" + name + ".png";
   int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  std::string bytes, why;
+  if (!ContentFiles::Read(path, bytes, &why)) {
+    r.lastError = "cannot load texture " + path + ": the file " + why;
+    return 0;
+  }
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                          &w, &h, &channels, 4);
   if (!pixels) {
     r.lastError = "cannot load texture " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
     return 0;

@@ -164,6 +164,7 @@ void Window::ReleaseFinger(std::int64_t fingerId) {
 void Window::PollEvents(std::vector<InputEvent>& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (observer_) observer_(e);
     InputEvent ev;
     switch (e.type) {
       case SDL_QUIT:

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/render/InputEvent.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
 
@@ -27,6 +29,9 @@ class Window {
   // Appends every pending event to `out`: quit, keys (no repeats), mouse and touch as pointer events
   // (pixels from the bottom-left corner), and drawable size changes. Allocates only when `out` grows.
   void PollEvents(std::vector<InputEvent>& out);
+  // Sees every SDL event PollEvents takes, as it is, before it is turned into InputEvents (the game
+  // runtime's one entry for platform events).
+  void SetEventObserver(std::function<void(const SDL_Event&)> observer) { observer_ = std::move(observer); }
   // Drawable width in pixels (can exceed the window's screen units on high-DPI displays).
   int Width() const;
   // Drawable height in pixels.
@@ -49,6 +54,7 @@ class Window {
   bool videoStarted = false;
   std::array<std::int64_t, kMaxFingers> fingerIds{};
   std::array<bool, kMaxFingers> fingerUsed{};
+  std::function<void(const SDL_Event&)> observer_;
 };
 
 }  // namespace platform

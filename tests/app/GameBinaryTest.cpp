@@ -1,5 +1,6 @@
 // The game binary as players and testers meet it: start-up on damaged stores and broken content,
 // bad options and bad scripts.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -20,8 +21,8 @@ struct RunResult {
   std::string output;  // stdout and stderr together
 };
 
-RunResult RunGame(const std::string& args) {
-  const std::string cmd = std::string(ARMY_GAME_BINARY) + " " + args + " 2>&1";
+RunResult RunGame(const std::string& args, const std::string& prefix = "") {
+  const std::string cmd = prefix + std::string(ARMY_GAME_BINARY) + " " + args + " 2>&1";
   RunResult r;
   FILE* pipe = popen(cmd.c_str(), "r");
   if (pipe == nullptr) return r;
@@ -161,4 +162,19 @@ TEST(GameBinary, SameScriptAndSeedGiveTheSameOutput) {
   const RunResult second = RunGame("--headless --script " + script + " --data-dir " + b.path().string() + " --seed 7");
   EXPECT_EQ(first.status, 0) << first.output;
   EXPECT_EQ(first.output, second.output);
+}
+
+TEST(GameBinary, AScriptThatIsNoRegularFileAndAWindowWithoutADisplayExitWithStatusTwo) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir.path() / "pipe.scn").c_str(), 0600), 0);
+  const std::string data = " --data-dir " + (dir.path() / "data").string();
+  // A FIFO would block the game for ever if it were opened.
+  RunResult r = RunGame("--headless --script " + (dir.path() / "pipe.scn").string() + data);
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("pipe.scn:0: the script cannot be read: it is not a regular file"), std::string::npos)
+      << r.output;
+  // A game to play in a window needs a display; it does not run invisibly.
+  r = RunGame("--seconds 1" + data + " </dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("there is no display"), std::string::npos) << r.output;
 }

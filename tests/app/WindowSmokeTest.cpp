@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameSession.h"
+#include "game/runtime/GameRuntime.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -67,13 +67,13 @@ TEST(WindowSmoke, ScenesDrawAndThePlayControlIsWhereTheUiSays) {
 
     if (scene == 1) {
       // Where the main menu lays out its play control on this screen.
-      app::GameOptions options;
+      game::RuntimeOptions options;
       options.headless = true;
       options.dataDir = (dir / "layout").string();
       options.screenWidth = kWidth;
       options.screenHeight = kHeight;
       options.startScene = 1;
-      app::GameSession session(options);
+      game::GameRuntime session(options);
       std::vector<std::string> errors;
       ASSERT_TRUE(session.Start(errors));
       session.Frame(1.0 / 60);

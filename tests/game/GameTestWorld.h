@@ -1,8 +1,9 @@
 #pragma once
-// A test world for the game's components: the game's types registered with their statics reset, a
-// progress store in memory, both simulated ad networks in manual mode (their callbacks reach the
-// running facade as they do in the game), the analytics service cleared and, on request, the silent
-// audio device. Everything is unset again when the world goes.
+// A test world for the game's components, on the game's own runtime: the game's types registered
+// with their statics reset, the game's hooks, a progress store in memory, both simulated ad networks
+// in manual mode (their callbacks reach the running facade as they do in the game), the analytics
+// service cleared and, on request, the silent audio device. Everything is unset again when the world
+// goes.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,8 @@
 
 #include "TestWorld.h"
 #include "game/GameTypes.h"
+#include "game/runtime/GameRuntime.h"
+#include "platform/core/ContentFiles.h"
 #include "game/ads/AdsManager.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/SimulatedFallbackAdNetwork.h"
@@ -26,12 +29,27 @@
 namespace testing_support {
 
 namespace detail {
-// Runs before the world is made: a fresh run of the app as far as the game's statics go.
-struct GameTypesReady {
-  GameTypesReady() {
-    game::RegisterGameTypes(platform::TypeRegistry::Global());
-    platform::TypeRegistry::Global().ResetAllStatics();
+// Made before the test world: the game's runtime as a test wants it. Its start registers the game's
+// types with their statics reset and installs the game's hooks: a fresh run of the app as far as
+// the game's statics go.
+struct GameRuntimeReady {
+  static game::RuntimeOptions Options() {
+    game::RuntimeOptions o;
+    o.memoryStore = true;
+    o.headless = true;
+    o.ads = "manual";
+    o.loadContent = false;  // each test loads the scene it needs
+    o.physics = false;      // fixtures that need physics install it themselves
+    o.audio = game::RuntimeOptions::Audio::None;
+    return o;
   }
+  GameRuntimeReady() : runtime(Options()) {
+    std::vector<std::string> errors;
+    const bool started = runtime.Start(errors);
+    EXPECT_TRUE(started);
+    for (const auto& e : errors) ADD_FAILURE() << e;
+  }
+  game::GameRuntime runtime;
 };
 }  // namespace detail
 
@@ -49,46 +67,26 @@ class RecordingStore final : public platform::ProgressStore {
   std::vector<std::string> writes;
 };
 
-class GameTestWorld : private detail::GameTypesReady, public TestWorld {
+class GameTestWorld : private detail::GameRuntimeReady, public TestWorld {
  public:
-  GameTestWorld() {
-    platform::PlayerPrefs::SetStore(&store_);
-    platform::Analytics::Reset();
-    primary_.SetManual(true);
-    fallback_.SetManual(true);
-    fallback_.AddListener(&listener_);
-    platform::ads::AdNetworks::Set(&primary_, &fallback_);
+  GameTestWorld() : TestWorld(runtime.world(), runtime.content()) {
     // Scenes may name the game's clips.
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(ARMY_SOURCE_DIR "/content/sounds", ec))
-      content().AddClipName(entry.path().stem().string());
-    world().AddFrameHook([this](double real) {
-      primary_.Update(real);
-      fallback_.Update(real);
-      if (audio_) audio_->Update(real);
-    });
-  }
-  ~GameTestWorld() {
-    // The world (in the base) goes last: its components must find no service that is already gone.
-    fallback_.RemoveListener(&listener_);
-    platform::ads::AdNetworks::Set(nullptr, nullptr);
-    platform::Audio::SetDevice(nullptr);
-    platform::PlayerPrefs::SetStore(nullptr);
-    platform::Analytics::Reset();
+    for (const char* ext : {".wav", ".ogg"})
+      for (const std::string& clip : platform::ContentManifest::BuiltIn().Stems("sounds", ext))
+        content().AddClipName(clip);
   }
 
   /// Opens the silent audio device on the game's sounds (or `soundsDir`) and makes it the run's device.
   platform::AudioDevice& OpenSilentAudio(const std::string& soundsDir = ARMY_SOURCE_DIR "/content/sounds") {
-    platform::Audio::SetDevice(nullptr);
-    audio_ = platform::AudioDevice::Open(soundsDir, true);
-    platform::Audio::SetDevice(audio_.get());
-    return *audio_;
+    runtime.SetAudio(nullptr);
+    runtime.SetAudio(platform::AudioDevice::Open(soundsDir, true));
+    return *runtime.audioDevice();
   }
 
-  platform::MemoryProgressStore& store() { return store_; }
-  platform::ads::SimulatedPrimaryAdNetwork& primary() { return primary_; }
-  platform::ads::SimulatedFallbackAdNetwork& fallback() { return fallback_; }
-  platform::AudioDevice* audio() { return audio_.get(); }
+  platform::MemoryProgressStore& store() { return *runtime.memoryStore(); }
+  platform::ads::SimulatedPrimaryAdNetwork& primary() { return runtime.primaryAds(); }
+  platform::ads::SimulatedFallbackAdNetwork& fallback() { return runtime.fallbackAds(); }
+  platform::AudioDevice* audio() { return runtime.audioDevice(); }
 
   /// How many log lines read exactly `line`.
   static long Count(const std::string& line) {
@@ -102,12 +100,6 @@ class GameTestWorld : private detail::GameTypesReady, public TestWorld {
     return o != nullptr ? o->GetComponent<T>() : nullptr;
   }
 
- private:
-  platform::MemoryProgressStore store_;
-  platform::ads::SimulatedPrimaryAdNetwork primary_;
-  platform::ads::SimulatedFallbackAdNetwork fallback_;
-  game::FallbackListenerBridge listener_;  // as the game session routes them
-  std::unique_ptr<platform::AudioDevice> audio_;
 };
 
 }  // namespace testing_support

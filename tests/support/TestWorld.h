@@ -1,6 +1,7 @@
 #pragma once
 // A small world for unit tests: load a scene from JSON text, run frames or seconds, look at objects
 // and the log.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,11 @@ namespace testing_support {
 
 class TestWorld {
  public:
-  explicit TestWorld(platform::TypeRegistry& registry = platform::TypeRegistry::Global()) : world_(registry) {
+  explicit TestWorld(platform::TypeRegistry& registry = platform::TypeRegistry::Global())
+      : ownWorld_(std::make_unique<platform::World>(registry)), world_(*ownWorld_), content_(ownContent_) {
     world_.MakeCurrent();
     world_.SetContent(&content_);
-    platform::Log::SetRecording(true);
-    platform::Log::ClearRecorded();
+    StartLog();
   }
 
   platform::World& world() { return world_; }
@@ -65,7 +66,15 @@ class TestWorld {
     return false;
   }
 
+ protected:
+  /// A test world over a world someone else owns and has made current (the game runtime's).
+  TestWorld(platform::World& world, platform::ContentLibrary& content) : world_(world), content_(content) { StartLog(); }
+
  private:
+  static void StartLog() {
+    platform::Log::SetRecording(true);
+    platform::Log::ClearRecorded();
+  }
   static platform::GameObject* FindIn(platform::GameObject* o, const std::string& name) {
     if (o->Name() == name) return o;
     for (const auto& c : o->transform().Children())
@@ -74,8 +83,10 @@ class TestWorld {
     return nullptr;
   }
 
-  platform::ContentLibrary content_;
-  platform::World world_;
+  platform::ContentLibrary ownContent_;
+  std::unique_ptr<platform::World> ownWorld_;
+  platform::World& world_;
+  platform::ContentLibrary& content_;
 };
 
 }  // namespace testing_support

@@ -238,10 +238,7 @@ class Inventory : public ::testing::Test {
            R"(]}], "children": [)" + children + "]}]}");
     input = w.Get<platform::PlayerInput>("p");
   }
-  Inventory() {
-    // The app reads the touch controls once at the start of every frame.
-    w.world().AddFrameHook([](double) { platform::TouchControls::BeginFrame(); });
-  }
+  // The touch controls are read once at the start of every frame by the game runtime's frame hook.
   void TearDown() override { platform::TouchControls::Reset(); }
   int Press() {
     platform::TouchControls::ScriptButton("ChangeWeapon", platform::TouchControls::Press::Tap);
