@@ -28,7 +28,7 @@ done
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 command -v emcc >/dev/null || { echo "build-web: emcc not found (apt-get install emscripten)" >&2; exit 2; }
 
-# The recipe version: bump it when a library's build below changes.
+# The cache's version: bump it when every library must be built again (a change of layout).
 recipe=1
 emcc_version=$(emcc -dumpversion)
 version="r${recipe}-emcc${emcc_version}"
@@ -79,10 +79,17 @@ cmake_lib() {  # NAME SOURCE_DIR CMAKE_ARGS...
   cmake --install "$bdir" >/dev/null
 }
 
-built() { [ -f "$cache/stamp-$1" ]; }
-mark() { touch "$cache/stamp-$1"; echo "build-web: $1 built"; }
+# A stamp holds the version of its library's recipe (an empty one is version 1): bump a version when
+# that library's build below changes, and only that library is built again.
+built() { [ -f "$cache/stamp-$1" ] && [ "$(cat "$cache/stamp-$1")" = "${2:-}" ]; }
+mark() {
+  if [ -n "${2:-}" ]; then echo "$2" > "$cache/stamp-$1"; else : > "$cache/stamp-$1"; fi
+  echo "build-web: $1 built ($((SECONDS - lap)) s)"
+  lap=$SECONDS
+}
 
 start=$SECONDS
+lap=$SECONDS
 if ! built sdl2; then
   cmake_lib sdl2 "$(fetch_source libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
   mark sdl2
@@ -104,11 +111,22 @@ if ! built sdl2-mixer; then
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVPACK=OFF
   mark sdl2-mixer
 fi
-if ! built bullet; then
-  cmake_lib bullet "$(fetch_source bullet)" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF \
-    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
-    -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
-  mark bullet
+if ! built bullet 2; then
+  # Only the three libraries the game links, and their headers.
+  dir=$(fetch_source bullet)
+  bdir=$cache/build/bullet
+  emcmake cmake -S "$dir" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_CPU_DEMOS=OFF \
+    -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET3=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_ENET=OFF \
+    -DBUILD_CLSOCKET=OFF >/dev/null
+  cmake --build "$bdir" -j "$jobs" --target BulletDynamics BulletCollision LinearMath >/dev/null
+  rm -rf "${prefix:?}/include/bullet"
+  for lib in BulletDynamics BulletCollision LinearMath; do
+    cp "$(find "$bdir" -name "lib$lib.a" | head -1)" "$prefix/lib/"
+    (cd "$dir/src" && find "$lib" -name '*.h' -exec install -D -m 644 {} "$prefix/include/bullet/{}" \;)
+  done
+  cp "$dir/src/btBulletCollisionCommon.h" "$dir/src/btBulletDynamicsCommon.h" "$prefix/include/bullet/"
+  mark bullet 2
 fi
 if ! built sqlite3; then
   dir=$(fetch_source sqlite3)

@@ -47,7 +47,7 @@
   let syncing = false;
   let again = false;
   function syncStore() {
-    if (!Module.armyStoreWritable) return;
+    if (!Module.armyStoreWritable || Module.armyDataState !== 1) return;  // another tab's, or no storage
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, (err) => {
@@ -81,8 +81,14 @@
     armyDataState: 0,  // 0 reading, 1 read, -1 the storage cannot be read
     armyStoreWritable: true,
     armyMountData(dir) {
-      FS.mkdirTree(dir);
-      FS.mount(IDBFS, {}, dir);
+      try {
+        FS.mkdirTree(dir);
+        FS.mount(IDBFS, {}, dir);
+      } catch (err) {
+        console.error('army-training: the browser storage cannot be used for ' + dir + ': ' + err);
+        Module.armyDataState = -1;
+        return;
+      }
       FS.syncfs(true, (err) => {
         if (err) console.error('army-training: the browser storage cannot be read: ' + err);
         Module.armyDataState = err ? -1 : 1;
