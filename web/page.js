@@ -49,12 +49,13 @@
   function syncStore() {
     if (!Module.armyStoreWritable || Module.armyDataState !== 1) return;  // another tab's, or no storage
     if (syncing) { again = true; return; }
+    if (!again) console.log('store: saving in the browser');
     syncing = true;
     FS.syncfs(false, (err) => {
       syncing = false;
       if (err) console.error('army-training: progress could not be written to the browser storage: ' + err);
       else if (!again) console.log('store: saved in the browser');
-      if (again) { again = false; syncStore(); }
+      if (again) { syncStore(); again = false; }
     });
   }
 

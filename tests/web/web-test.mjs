@@ -36,6 +36,19 @@ async function launch() {
   browser = await launchBrowser(profile, kAutoplay);
 }
 
+// Waits until the page has copied every store write to IndexedDB: its last "saving" has a "saved"
+// after it.
+async function storeSettled(q) {
+  const end = Date.now() + kStep;
+  for (;;) {
+    const saving = q.lines.findLastIndex((l) => l.startsWith('store: saving'));
+    const saved = q.lines.findLastIndex((l) => l.startsWith('store: saved'));
+    if (saving >= 0 && saved > saving) return;
+    if (Date.now() > end) fail('the page did not finish writing the store to IndexedDB');
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
 function openPage() {
   return openGamePage(browser, { width: 1280, height: 720 }, fail, kStep);
 }
@@ -78,7 +91,6 @@ try {
   await p.page.goto(base + kQuery);
   let mark = await p.tapControl('MainMenu');
   step('the consent panel appeared and a tap accepted it');
-  await p.waitFor(/^store: saved in the browser/, mark);
   const menu = await p.control('PlayButton', mark);
   await checkNotBlank(p, 'menu');
   mark = await p.tapControl('PlayButton', menu.index);
@@ -97,7 +109,7 @@ try {
   await p.page.goto(base + kQuery + '&autoplay=1&mode=1&level=1');
   const won = await p.waitFor(/^level 1: [0-9.]+ s of [0-9.]+ s/, 0, kAutoplay);
   await p.waitFor(/^autoplay finished with exit status 0/, won.index);
-  await p.waitFor(/^store: saved in the browser/, won.index);
+  await storeSettled(p);
   step(`the autoplayer won: ${won.line}`);
 
   // 3. A second tab cannot take the progress from the first.
