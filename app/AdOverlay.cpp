@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/ads/BannerLayout.h"
+
 namespace app {
 
 using platform::ads::AdPosition;
 
 namespace {
 // Banner sizes are in density-independent units; a phone shows about 360 of them across the short side.
-float Density(int widthPx, int heightPx) { return static_cast<float>(std::min(widthPx, heightPx)) / 360.0f; }
+float Density(int widthPx, int heightPx) {
+  return 2.0f * platform::ads::BannerScale(static_cast<float>(widthPx), static_cast<float>(heightPx));
+}
 }  // namespace
 
 bool AdOverlay::FullscreenShowing() const {
@@ -27,23 +31,17 @@ void AdOverlay::Draw(platform::Renderer& renderer, int widthPx, int heightPx) {
   primary_.Banners(banners_);
   for (const auto& b : banners_) {
     if (!b.shown) continue;
-    const float bw = static_cast<float>(b.size.width) * d;
-    const float bh = static_cast<float>(b.size.height) * d;
-    float x = (w - bw) * 0.5f;
-    float y = h - bh;
-    if (b.position == AdPosition::BottomRight) { x = w - bw; y = 0.0f; }
-    else if (b.position == AdPosition::TopRight) { x = w - bw; }
-    else if (b.position == AdPosition::Bottom) { y = 0.0f; }
-    renderer.DrawRect(x, y, bw, bh, {0.96f, 0.96f, 0.93f, 0.97f}, 0, 1.0f, 6.0f * d);
-    renderer.DrawText(b.loaded ? "Ad - sponsored" : "Ad loading...", x, y, bw, bh, std::max(12.0f, 16.0f * d),
+    const platform::ads::BannerBox box = platform::ads::BannerBoxOn(b.size, b.position, w, h);
+    renderer.DrawRect(box.x, box.y, box.width, box.height, {0.96f, 0.96f, 0.93f, 0.97f}, 0, 1.0f, 6.0f * d);
+    renderer.DrawText(b.loaded ? "Ad - sponsored" : "Ad loading...", box.x, box.y, box.width, box.height, std::max(12.0f, 16.0f * d),
                       {0.25f, 0.25f, 0.25f, 1.0f}, platform::TextAlign::MiddleCenter);
   }
   if (fallback_.BannerShown()) {
-    const float bw = 320.0f * d, bh = 50.0f * d;
-    const float x = (w - bw) * 0.5f;
-    const float y = fallback_.BannerPos() == platform::ads::BannerPosition::TopCenter ? h - bh : 0.0f;
-    renderer.DrawRect(x, y, bw, bh, {0.90f, 0.94f, 1.0f, 0.97f}, 0, 1.0f, 6.0f * d);
-    renderer.DrawText("Ad - partner network", x, y, bw, bh, std::max(12.0f, 16.0f * d), {0.2f, 0.25f, 0.35f, 1.0f},
+    const bool top = fallback_.BannerPos() == platform::ads::BannerPosition::TopCenter;
+    const platform::ads::BannerBox box =
+        platform::ads::BannerBoxOn(platform::ads::AdSize::Banner(), top ? AdPosition::Top : AdPosition::Bottom, w, h);
+    renderer.DrawRect(box.x, box.y, box.width, box.height, {0.90f, 0.94f, 1.0f, 0.97f}, 0, 1.0f, 6.0f * d);
+    renderer.DrawText("Ad - partner network", box.x, box.y, box.width, box.height, std::max(12.0f, 16.0f * d), {0.2f, 0.25f, 0.35f, 1.0f},
                       platform::TextAlign::MiddleCenter);
   }
   if (FullscreenShowing()) {

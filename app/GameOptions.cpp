@@ -1,5 +1,8 @@
 #include "app/GameOptions.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <regex>
@@ -28,9 +31,10 @@ std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {
   std::string screen;
   cli.add_flag("--headless", out.headless, "Run without a window or sound device (virtual clock)");
   cli.add_option("--script", out.script, "Replay a scenario script (needs --headless)")->check(CLI::ExistingFile);
-  cli.add_option("--data-dir", out.dataDir, "Folder of the progress store (default: $XDG_DATA_HOME/army-training)");
+  auto* dataDir = cli.add_option("--data-dir", out.dataDir, "Folder of the progress store (default: $XDG_DATA_HOME/army-training)");
   cli.add_option("--content", out.contentDir, "Folder of the game's content (default: the built-in one)");
-  cli.add_option("--seed", out.seed, "Seed of the random source (default 1)");
+  std::string seed;
+  auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source (default 1)");
   cli.add_option("--fps", out.fps, "Frames per second of the virtual clock in headless runs (default 60)")
       ->check(CLI::Range(1, 1000));
   cli.add_option("--screen", screen, "Virtual screen size WxH in headless runs (default 1920x1080)");
@@ -56,6 +60,31 @@ std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {
     return 0;
   } catch (const CLI::ParseError& e) {
     std::cerr << "army-training: " << e.what() << "\n(run army-training --help for the options)\n";
+    return 2;
+  }
+  // Range checks pass NaN, and a number type would quietly saturate or wrap: check the values here.
+  if (!std::isfinite(out.seconds)) {
+    std::cerr << "army-training: --seconds: expected a finite number of seconds\n";
+    return 2;
+  }
+  if (!std::isfinite(out.screenshotAt)) {
+    std::cerr << "army-training: --at: expected a finite number of seconds\n";
+    return 2;
+  }
+  if (seedOption->count() > 0) {
+    std::uint64_t value = 0;
+    const char* first = seed.data();
+    const char* last = seed.data() + seed.size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (seed.empty() || seed[0] < '0' || seed[0] > '9' || ec != std::errc() || end != last) {
+      std::cerr << "army-training: --seed: expected a whole number from 0 to 18446744073709551615, found \"" << seed
+                << "\"\n";
+      return 2;
+    }
+    out.seed = value;
+  }
+  if (dataDir->count() > 0 && out.dataDir.empty()) {
+    std::cerr << "army-training: --data-dir: expected a folder name, found an empty one\n";
     return 2;
   }
   if (!screen.empty()) {

@@ -100,10 +100,14 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
 
 ScriptParseResult ParseScript(const std::string& text, const std::string& file) {
   ScriptParseResult result;
-  std::istringstream in(text);
-  std::string line;
+  // Editors may start the file with a UTF-8 byte-order mark and end lines with LF, CR LF or CR alone.
+  std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   int number = 0;
-  while (std::getline(in, line)) {
+  while (pos < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", pos);
+    const std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    if (end == std::string::npos) pos = text.size();
+    else pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     ++number;
     std::vector<std::string> words;
     std::string why;

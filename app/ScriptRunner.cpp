@@ -8,6 +8,7 @@
 #include "game/ads/AdsManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/kits/CharacterRegistry.h"
+#include "platform/kits/ThirdPersonHealth.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kits/TouchControls.h"
 #include "platform/physics/Rigidbody.h"
@@ -144,7 +145,9 @@ void ScriptRunner::Execute(const ScriptCommand& cmd) {
   } else if (v == "kill") {
     const long long n = a.size() > 1 ? ParseInt(a[1], "the number of characters") : -1;
     if (a.size() > 1 && (n < 0 || n > INT32_MAX)) Unrunnable("the number of characters must be from 0 to 2147483647");
-    platform::CharacterRegistry::KillTagged(a[0], static_cast<int>(n));
+    // Every character kit's health answers: the cover-shooter characters, then the third-person ones.
+    const int killed = platform::CharacterRegistry::KillTagged(a[0], static_cast<int>(n));
+    platform::ThirdPersonHealth::KillTagged(a[0], n < 0 ? -1 : static_cast<int>(n) - killed);
   } else if (v == "stick") {
     const double x = ParseNumber(a[0], "X"), y = ParseNumber(a[1], "Y");
     if (x < -1 || x > 1 || y < -1 || y > 1) Unrunnable("the stick's X and Y must be from -1 to 1");

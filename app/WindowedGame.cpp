@@ -65,11 +65,20 @@ bool WindowedGame::HandleEvents(bool playerInput) {
   if (playerInput) {
     const int w = window_->Width();
     const int h = window_->Height();
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     for (const auto& e : events_) {
-      if (e.kind != platform::InputEvent::Kind::PointerUp) continue;
-      if (ads_->HandleTap(e.x, e.y, w, h)) continue;
-      if (auto* b = platform::ButtonUnderPointer(runtime_->world(), e.x, e.y, static_cast<float>(w), static_cast<float>(h)))
-        b->Click();
+      if (e.kind == platform::InputEvent::Kind::PointerDown) {
+        if (ads_->FullscreenShowing()) taps_.Clear();
+        else taps_.PointerDown(runtime_->world(), e.pointerId, e.x, e.y, fw, fh);
+      }
+      if (e.kind == platform::InputEvent::Kind::PointerUp) {
+        if (ads_->HandleTap(e.x, e.y, w, h)) {
+          taps_.Clear();
+          continue;
+        }
+        // Only a press and release on the same button taps it: an aiming drag that ends over PAUSE does not.
+        if (auto* b = taps_.PointerUp(runtime_->world(), e.pointerId, e.x, e.y, fw, fh)) b->Click();
+      }
     }
   }
   platform::Screen::SetSize(window_->Width(), window_->Height());

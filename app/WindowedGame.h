@@ -9,6 +9,7 @@
 #include "platform/presentation/SceneRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiHitTest.h"
 
 namespace app {
 
@@ -45,6 +46,7 @@ class WindowedGame {
   std::unique_ptr<platform::SceneRenderer> sceneRenderer_;
   std::unique_ptr<AdOverlay> ads_;
   std::vector<platform::InputEvent> events_;
+  platform::ButtonTaps taps_;
 };
 
 /// Plays the game in a window until the player quits (or, with --screenshot, until the picture is

@@ -190,10 +190,14 @@ BENCHMARK(BM_Paired_TimeScaledUpdate)->MinTime(1.0);
 BENCHMARK(BM_Paired_MemberStepUpdate)->MinTime(1.0);
 BENCHMARK(BM_EngineFrame_IdleObjects)->Arg(0)->Arg(10000)->Arg(100000);
 
+// The engine's frame may cost at most this many times a hand-written loop over the same components.
+constexpr double kGoal = 1.2;
+
 void PrintRatio(const char* name, const Figures& f) {
   if (f.engineNs <= 0.0 || f.handNs <= 0.0) return;  // filtered out
-  std::printf("%-34s engine frame %7.1f us, hand loop %7.1f us, ratio %.2f (goal <= 1.5), allocations per frame %.3f\n",
-              name, f.engineNs / 1000.0, f.handNs / 1000.0, f.engineNs / f.handNs, f.allocsPerFrame);
+  const double ratio = f.engineNs / f.handNs;
+  std::printf("%-34s engine frame %7.1f us, hand loop %7.1f us, ratio %.2f (goal <= %.1f: %s), allocations per frame %.3f\n",
+              name, f.engineNs / 1000.0, f.handNs / 1000.0, ratio, kGoal, ratio <= kGoal ? "ok" : "OVER", f.allocsPerFrame);
 }
 
 }  // namespace

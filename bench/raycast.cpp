@@ -202,6 +202,9 @@ double PairedRatio(int rounds) {
 
 }  // namespace
 
+// PhysicsWorld::Raycast may cost at most this many times Bullet's own ray test.
+constexpr double kGoal = 1.1;
+
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -220,7 +223,7 @@ int main(int argc, char** argv) {
   }
   const double paired = PairedRatio(10);
   std::printf("PhysicsWorld::Raycast / btCollisionWorld::rayTest, taken in turn over 10 x %d rays: %.3fx "
-              "(goal: within 1.2x) %s\n",
-              kRays, paired, paired <= 1.2 ? "ok" : "OVER");
+              "(goal: within %.1fx) %s\n",
+              kRays, paired, kGoal, paired <= kGoal ? "ok" : "OVER");
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "game/navigation/LevelController.h"
 #include "game/navigation/LoadSplash.h"
 #include "game/navigation/MenuController.h"
+#include "game/navigation/SettingsPanel.h"
 #include "game/play/ArmyGlobal.h"
 #include "game/play/UIController.h"
 #include "game/play/UiControllerHelp.h"
@@ -48,6 +49,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
   registry.Register<LevelController>("LevelController");
   registry.Register<LoadSplash>("LoadSplash");
   registry.Register<MenuController>("MenuController");
+  registry.Register<SettingsPanel>("SettingsPanel");
   registry.Register<BackgroundMainMusicPlayer>("BackgroundMainMusicPlayer");
   registry.Register<AdsManager>("AdsManager");
   registry.Register<HideAdIcons>("HideAdIcons");

@@ -15,6 +15,13 @@ PACKAGES=(
 )
 # The browser test runs on Node.js with npm; any installed Node.js will do.
 command -v npm >/dev/null || PACKAGES+=(nodejs npm)
+# --peer also installs the engine that bench/peer compares the engine with (never needed to build or test).
+for arg in "$@"; do
+  case "$arg" in
+    --peer) PACKAGES+=(godot3-server) ;;
+    *) echo "install-deps: unknown option $arg (the only one is --peer)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -21,6 +21,12 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+# A bounded run of the mutation driver on the sanitizer build: content, scripts, store files and
+# options, each case in a child; any crash, hang, lost value or nameless error fails the stage.
+echo "== fuzz (sanitizer build, bounded)"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  timeout 600 build-sanitize/army-fuzz --seed "${ARMY_FUZZ_SEED:-1}" --content 150 --play 3 --scripts 1500 \
+  --run 3 --store 80 --options 10
 
 # The browser build (libraries cached outside the tree, see the script) played in headless chromium.
 echo "== browser build and test"

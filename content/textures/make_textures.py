@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the shooting HUD's marker textures (64 x 64 RGBA PNGs) into this folder.
+"""Draws the shooting HUD's marker textures (64 x 64 RGBA PNGs) into this folder: the crosshair, the
+lock-on brackets, and the arrow that points at an enemy off the screen.
 
 Run it again after changing a shape: python3 content/textures/make_textures.py
 Only the standard library is used: each pixel is worked out from its distance to the shape, with a
@@ -71,6 +72,48 @@ def locked(x, y):
     return min(brackets(x, y, gap=10, reach=22), max(0.0, math.hypot(x, y) - 2.5))
 
 
+def polygon_distance(x, y, points):
+    """Signed distance to a closed polygon: negative inside."""
+    best = 1e9
+    inside = False
+    n = len(points)
+    for k in range(n):
+        ax, ay = points[k]
+        bx, by = points[(k + 1) % n]
+        ex, ey = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey)))
+        best = min(best, math.hypot(x - ax - ex * t, y - ay - ey * t))
+        if (ay > y) != (by > y) and x < ax + (y - ay) * ex / ey:
+            inside = not inside
+    return -best if inside else best
+
+
+def render_filled(distance, colour, outline=2.0):
+    """A filled shape given by its signed distance, with a dark outline round it."""
+    out = []
+    for j in range(SIZE):
+        row = []
+        for i in range(SIZE):
+            d = distance(i + 0.5 - SIZE / 2, j + 0.5 - SIZE / 2)
+            core = max(0.0, min(1.0, 0.5 - d))
+            edge = max(0.0, min(1.0, outline + 0.5 - d))
+            a = core + (1 - core) * edge * 0.75
+            mix = core / a if a > 0 else 0
+            rgb = [int(round(c * mix)) for c in colour]
+            row.append((*rgb, int(round(255 * a))))
+        out.append(row)
+    return out
+
+
+# Pointing up (the image's top row is up): a broad head over a short stem.
+ARROW = [(0, -28), (24, -2), (9, -2), (9, 26), (-9, 26), (-9, -2), (-24, -2)]
+
+
+def arrow(x, y):
+    return polygon_distance(x, y, ARROW)
+
+
 if __name__ == "__main__":
     write_png(os.path.join(HERE, "crosshair.png"), render(crosshair, (255, 255, 255), 2.5))
     write_png(os.path.join(HERE, "locked.png"), render(locked, (235, 60, 40), 3.5))
+    write_png(os.path.join(HERE, "arrow.png"), render_filled(arrow, (245, 80, 55)))

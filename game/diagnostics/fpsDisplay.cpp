@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 #include "platform/core/Screen.h"
@@ -33,7 +34,10 @@ std::size_t fpsDisplay::FormatInto(char* out, std::size_t size, float smoothed) 
   char ms[48];
   char fps[48];
   AppendFixed(ms, sizeof ms, static_cast<double>(smoothed) * 1000.0, 1);
-  AppendFixed(fps, sizeof fps, 1.0 / static_cast<double>(smoothed), 0);
+  // A zero frame time reads as an infinite rate, said without dividing by zero.
+  const double seconds = static_cast<double>(smoothed);
+  AppendFixed(fps, sizeof fps,
+              seconds == 0.0 ? std::copysign(std::numeric_limits<double>::infinity(), seconds) : 1.0 / seconds, 0);
   const int n = std::snprintf(out, size, "%s ms (%s fps)", ms, fps);
   return n > 0 ? std::min(static_cast<std::size_t>(n), size - 1) : 0;
 }
@@ -43,7 +47,10 @@ std::string fpsDisplay::Format(float smoothed) {
   return std::string(text, FormatInto(text, sizeof text, smoothed));
 }
 
+bool fpsDisplay::shown = true;
+
 void fpsDisplay::OnGUI() {
+  if (!shown) return;
   const int w = platform::Screen::width();
   const int h = platform::Screen::height();
   platform::GUIStyle style;

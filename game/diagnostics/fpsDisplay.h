@@ -9,6 +9,8 @@ namespace game {
 class fpsDisplay : public platform::Component {
  public:
   float deltaTime = 0.0f;
+  /// The player's choice (GameSettings): false draws nothing. Shown unless the settings say otherwise.
+  static bool shown;
 
   void Update();
   void OnGUI();

@@ -9,7 +9,8 @@ namespace game {
 inline void SpinLocal(platform::Transform& transform, platform::Vec3 eulerDegrees) {
   // A hazard turns every frame for as long as a level lasts: without renormalising, the rounding of
   // each product grows the quaternion by a few tenths of a percent an hour, and the mesh with it.
-  transform.localRotation = glm::normalize(transform.localRotation * platform::Euler(eulerDegrees));
+  transform.Rotate(eulerDegrees);
+  transform.localRotation = glm::normalize(transform.localRotation);
 }
 
 }  // namespace game

@@ -73,6 +73,11 @@ float EnemyDisplayManager::ArrowAngle(float x, float y) {
   return kMiddle[col];
 }
 
+Vec3 EnemyDisplayManager::HeadOf(const CharacterActor& actor) const {
+  if (HeadHeight > 0.0f && std::isfinite(HeadHeight)) return actor.transform().Position() + platform::kUp * HeadHeight;
+  return actor.HeadPoint();
+}
+
 float EnemyDisplayManager::CanvasScale(float w, float h) const {
   for (const GameObject* o = &gameObject(); o != nullptr; o = o->transform().Parent())
     if (const auto* canvas = o->GetComponent<platform::Canvas>()) {
@@ -107,7 +112,7 @@ void EnemyDisplayManager::BarPass(float w, float h) {
   for (const platform::Ref<CharacterActor>& ref : CharacterRegistry::Living()) {
     CharacterActor* actor = ref.Get();
     if (!IsEnemy(*actor)) continue;
-    const Vec3 head = actor->transform().Position() + platform::kUp * HeadHeight;
+    const Vec3 head = HeadOf(*actor);
     const Vec3 v = camera != nullptr ? camera->WorldToViewportPoint(head) : Vec3(0.0f);
     const bool inView = v.x >= marginX && v.x <= 1.0f - marginX && v.y >= 0.01f && v.y <= 0.99f && v.z > 0.0f;
     if (!inView) continue;
@@ -138,7 +143,8 @@ void EnemyDisplayManager::ArrowPass(float w, float h) {
     if (!IsEnemy(*actor)) continue;
     GameObject& character = actor->gameObject();
     if (_bars.count(KeyOf(character)) != 0) continue;
-    const Vec3 v = CharacterRegistry::ViewportPoint(*actor);
+    const platform::Camera* camera = platform::Camera::main();
+    const Vec3 v = camera != nullptr ? camera->WorldToViewportPoint(HeadOf(*actor)) : Vec3(0.0f);
     float x = v.x;
     float y = v.y;
     if (v.z < 0.0f) {

@@ -20,7 +20,7 @@ class EnemyDisplayManager : public platform::Component {
   platform::TemplateRef ArrowPrototype;
   platform::Ref<platform::CharacterActor> Player;
   platform::Vec2 Offset{0.0f, 0.1f};  // in screen heights, from the bar's point in the view
-  float HeadHeight = 0.0f;            // metres above the enemy's feet of the bar's point
+  float HeadHeight = 0.0f;  // metres above the enemy's feet of the markers' point; 0: the character's head point
 
   struct Marker {
     platform::ObjectRef object;
@@ -40,6 +40,8 @@ class EnemyDisplayManager : public platform::Component {
 
  private:
   bool IsEnemy(const platform::CharacterActor& actor) const;
+  /// The point the bar and the arrow go by: HeadHeight above the feet, or the character's head point.
+  platform::Vec3 HeadOf(const platform::CharacterActor& actor) const;
   void BarPass(float w, float h);
   void ArrowPass(float w, float h);
   void Sweep(std::unordered_map<std::uint64_t, Marker>& markers);

@@ -9,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/kits/CharacterActor.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/presentation/Gui.h"
@@ -234,30 +235,45 @@ void WeaponLauncher1::Shoot() {
   nextFireTime += FireRate;
 }
 
+platform::Vec2 WeaponLauncher1::TextureSize(const platform::TextureRef& texture) const {
+  if (const platform::ContentLibrary* content = gameObject().world().Content())
+    if (const auto size = content->TextureSize(texture.name))
+      return {static_cast<float>(size->first), static_cast<float>(size->second)};
+  return platform::Vec2{static_cast<float>(kTextureSize)};
+}
+
 void WeaponLauncher1::DrawCentred(const platform::TextureRef& texture, Vec3 screen) {
   const float h = static_cast<float>(platform::Screen::height());
-  constexpr int kHalf = kTextureSize / 2;
-  platform::GUI::DrawTexture({screen.x - kHalf, (h - screen.y) - kHalf, kTextureSize, kTextureSize}, texture);
+  const platform::Vec2 size = TextureSize(texture);
+  platform::GUI::DrawTexture({screen.x - size.x * 0.5f, (h - screen.y) - size.y * 0.5f, size.x, size.y}, texture);
 }
 
 void WeaponLauncher1::DrawTargetLockon(GameObject& aim, bool locked) {
   const platform::Camera* cam = CurrentCamera.Get();
   if (!ShowHUD || cam == nullptr) return;
-  Vec3 toAim = aim.transform().Position() - cam->transform().Position();
+  // Brackets and names go where the health bar goes: the character's head.
+  const Vec3 point = platform::MarkerPoint(aim);
+  Vec3 toAim = point - cam->transform().Position();
   const float len = glm::length(toAim);
   if (len > 0.0f) toAim /= len;
   if (!(glm::dot(cam->transform().Forward(), toAim) > 0.5f)) return;
-  const Vec3 screen = cam->WorldToScreenPoint(aim.transform().Position());
+  const Vec3 screen = cam->WorldToScreenPoint(point);
   if (locked) {
     if (TargetLockedTexture) DrawCentred(TargetLockedTexture, screen);
+    const float halfWidth = TargetLockedTexture ? TextureSize(TargetLockedTexture).x * 0.5f : 0.0f;
     const float h = static_cast<float>(platform::Screen::height());
     const double distance = glm::length(aim.transform().Position() - transform().Position());
     std::array<char, 160> label{};
     const int n = std::snprintf(label.data(), label.size(), "%s %lldm.", aim.Name().c_str(),
                                 static_cast<long long>(std::floor(distance)));
     const std::size_t length = n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), label.size() - 1);
-    platform::GUI::Label({screen.x + 40.0f, h - screen.y, 200.0f, 30.0f}, std::string_view(label.data(), length),
-                         platform::GUIStyle{});
+    // Light on the sky and the ground alike, a line tall, left-aligned beside the bracket.
+    platform::GUIStyle style;
+    style.alignment = platform::TextAnchor::MiddleLeft;
+    style.fontSize = 22;
+    style.normal.textColor = platform::Vec4{1.0f, 0.93f, 0.8f, 1.0f};
+    platform::GUI::Label({screen.x + halfWidth + 8.0f, h - screen.y - 15.0f, 240.0f, 30.0f}, std::string_view(label.data(), length),
+                         style);
   } else if (TargetLockOnTexture) {
     DrawCentred(TargetLockOnTexture, screen);
   }
@@ -267,12 +283,17 @@ void WeaponLauncher1::DrawCrosshair() {
   const platform::Camera* cam = CurrentCamera.Get();
   if (!ShowCrosshair || cam == nullptr) return;
   const Vec3 p = cam->WorldToScreenPoint(AimPoint);
+  // The first frame puts it on the aim; later frames ease toward it.
+  if (!crosshairPlaced_) crosshairPos = p;
+  crosshairPlaced_ = true;
   crosshairPos = crosshairPos + (p - crosshairPos) / 5.0f;
   if (CrosshairTexture) DrawCentred(CrosshairTexture, crosshairPos);
 }
 
 void WeaponLauncher1::OnGUI() {
   if (!OnActive) return;
+  // World markers: beneath the HUD and any panel over it.
+  platform::GUI::SetLayer(platform::GuiLayer::World);
   if (Seeker) {
     if (GameObject* t = target.Get()) DrawTargetLockon(*t, true);
     for (const std::string& tag : TargetTag) {
@@ -284,6 +305,7 @@ void WeaponLauncher1::OnGUI() {
     }
   }
   DrawCrosshair();
+  platform::GUI::SetLayer(platform::GuiLayer::Overlay);
 }
 
 void WeaponLauncher1::Describe(platform::TypeBuilder<WeaponLauncher1>& t) {

@@ -68,7 +68,7 @@ class WeaponLauncher1 : public platform::Component {
   platform::Vec3 crosshairPos{0.0f};
   int currentOuter = 0;
 
-  /// Pixel size at which marker and crosshair textures are drawn (the content keeps names, not sizes).
+  /// Pixel size of a marker or crosshair texture whose own size is unknown.
   static constexpr int kTextureSize = 64;
 
   void Start();
@@ -88,9 +88,12 @@ class WeaponLauncher1 : public platform::Component {
   void DrawTargetLockon(platform::GameObject& aim, bool locked);
   void DrawCrosshair();
   void DrawCentred(const platform::TextureRef& texture, platform::Vec3 screen);
+  /// A texture's own size in pixels (kTextureSize when the content does not know it).
+  platform::Vec2 TextureSize(const platform::TextureRef& texture) const;
   float CosineTo(const platform::GameObject& o) const;
   void HandOver(platform::GameObject& projectile) const;
 
+  bool crosshairPlaced_ = false;  // the crosshair has been drawn once
   std::string missileTag_;  // tag of the Missile template's object, read once
   std::vector<platform::GameObject*> found_;  // reused tag lookups
 };

@@ -9,6 +9,7 @@ namespace game {
 class LoadSplash : public platform::Component {
  public:
   platform::ObjectRef consent;
+  platform::ObjectRef loading;  // the "Loading..." line: hidden while the consent panel asks (scene; optional)
   std::string privacyPolicyUrl;
 
   void Start();

@@ -8,6 +8,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/analytics/CustomAnalytics.h"
 #include "game/play/ArmyGlobal.h"
+#include "game/progress/LevelRecords.h"
 #include "game/progress/ProgressKeys.h"
 #include "platform/core/World.h"
 #include "platform/kits/Joystick.h"
@@ -87,6 +88,8 @@ void UIController::Awake() {
     if (index < table.size()) minMax = table[index];
     else Log::Warning("UIController: the time table has no limit for level " + std::to_string(level) + "; keeping " + FormatNumber(minMax) + " s");
     tempLevel = level + info->analyticsOffset;
+    playedMode_ = mode;
+    playedLevel_ = level;
   }
   CustomAnalytics::LevelStarted(tempLevel);
 }
@@ -103,15 +106,23 @@ void UIController::Start() {
 void UIController::StartGameAfterText() { Log::Info(FormatNumber(platform::Time::timeScale())); }
 
 void UIController::Update() {
-  // Footsteps while the stick is dragged, with a breath when the step has ended.
+  // Footsteps while the stick is dragged, each step followed by a breath once it has ended; a step
+  // that cannot sound (no clip) is breathed at once.
   if (platform::AudioSource* source = audioSource.Get()) {
-    if (platform::Joystick::playWalkingSoundCheck && !source->IsPlaying()) {
-      source->SetClip("foot");
-      source->Play();
-    }
-    if (platform::Joystick::playWalkingSoundCheck && !source->IsPlaying()) {
-      source->SetClip("breath");
-      source->Play();
+    if (!platform::Joystick::playWalkingSoundCheck) {
+      stepSounded_ = false;
+    } else if (!source->IsPlaying()) {
+      if (!stepSounded_) {
+        source->SetClip("foot");
+        source->Play();
+        stepSounded_ = source->IsPlaying();
+      } else {
+        stepSounded_ = false;
+      }
+      if (!source->IsPlaying()) {
+        source->SetClip("breath");
+        source->Play();
+      }
     }
   }
 
@@ -157,10 +168,14 @@ void UIController::Update() {
   }
 }
 
-void UIController::SetClockText(const std::string& text) {
-  if (platform::GameObject* o = timeText.Get())
+namespace {
+void SetLabel(const platform::ObjectRef& object, const std::string& text) {
+  if (platform::GameObject* o = object.Get())
     if (auto* label = o->GetComponentInChildren<platform::Text>(true)) label->text = text;
 }
+}  // namespace
+
+void UIController::SetClockText(const std::string& text) { SetLabel(timeText, text); }
 
 void UIController::Pulse(std::vector<platform::ObjectRef>& buttons, int pos, bool& shrinking) {
   if (pos < 0 || static_cast<std::size_t>(pos) >= buttons.size()) return;
@@ -183,6 +198,7 @@ void UIController::lerpSimpleButtonScale(int pos) { Pulse(simpleActionButton, po
 void UIController::LevelFail() {
   SetActive(MissionFail, true);
   timecheck = false;
+  ShowResult(false);
   CustomAnalytics::LevelFail(tempLevel);
   if (AdsManager* ads = Ads()) {
     ads->ShowMediumBannerEvent();
@@ -198,11 +214,23 @@ void UIController::LevelComplete() {
   }
   SetActive(sucess, true);
   timecheck = false;
+  ShowResult(true);
   CustomAnalytics::LevelComplete(tempLevel);
   if (AdsManager* ads = Ads()) {
     ads->ShowMediumBannerEvent();
     ads->ShowInterstitialAd();
   }
+}
+
+void UIController::ShowResult(bool won) {
+  const auto taken = static_cast<float>(platform::Time::timeSinceLevelLoad());
+  SetLabel(won ? successTimeText : failTimeText, LevelRecords::TimeLabel(taken));
+  if (!won) return;
+  const int stars = LevelRecords::StarsFor(taken, minMax);
+  if (playedMode_ != 0) LevelRecords::RecordWin(playedMode_, playedLevel_, taken, stars);
+  SetLabel(starsText, LevelRecords::StarsLabel(stars));
+  const int best = playedMode_ != 0 ? LevelRecords::BestTime(playedMode_, playedLevel_) : 0;
+  SetLabel(bestTimeText, best > 0 ? "Best: " + std::to_string(best) + " s" : std::string());
 }
 
 void UIController::Click() {
@@ -293,6 +321,10 @@ void UIController::Describe(platform::TypeBuilder<UIController>& t) {
       .Field<&UIController::to>("to")
       .Field<&UIController::buttonClickClip>("buttonClickClip")
       .Field<&UIController::tempLevel>("tempLevel")
+      .Field<&UIController::successTimeText>("successTimeText")
+      .Field<&UIController::failTimeText>("failTimeText")
+      .Field<&UIController::starsText>("starsText")
+      .Field<&UIController::bestTimeText>("bestTimeText")
       .Static<&UIController::instance>("instance")
       .Static<&UIController::timecheck>("timecheck")
       .Static<&UIController::timestop>("timestop")

@@ -30,6 +30,12 @@ class UIController : public platform::Component {
   platform::Ref<platform::AudioSource> audioSource;
   platform::AudioClipRef buttonClickClip;
   int tempLevel = 0;
+  // The result panels' labels (scene; each may be left unset): the time taken on the success and
+  // fail panels, the stars of a win and the level's best time.
+  platform::ObjectRef successTimeText;
+  platform::ObjectRef failTimeText;
+  platform::ObjectRef starsText;
+  platform::ObjectRef bestTimeText;
 
   static platform::Ref<UIController> instance;
   static bool timecheck;
@@ -70,6 +76,13 @@ class UIController : public platform::Component {
   /// One pulse step of the button object at `pos` of `buttons`, flipping `growing` at the ends.
   void Pulse(std::vector<platform::ObjectRef>& buttons, int pos, bool& shrinking);
   void SetClockText(const std::string& text);
+  /// Fills the result panel's labels and, on a win, keeps the level's best result.
+  void ShowResult(bool won);
+
+  int playedMode_ = 0;   // 1..3 while a level of a mode is played
+  int playedLevel_ = 0;
+
+  bool stepSounded_ = false;  // the last walking sound was a footstep: a breath comes next
 };
 
 }  // namespace game

@@ -251,7 +251,7 @@ const AudioDevice::Voice* AudioDevice::Find(VoiceId voice) const {
 void AudioDevice::ApplyMix(int channel) {
   const Voice& voice = voices[static_cast<std::size_t>(channel)];
   const Clip& clip = clips[static_cast<std::size_t>(voice.clip)];
-  const float bus = masterVolume * (clip.music ? musicVolume : 1.0f);
+  const float bus = masterVolume * (clip.music ? musicVolume : effectsVolume);
   StereoGain ears;
   if (voice.positional) ears = PointSoundGain(listenerPosition, listenerForward, voice.position);
   const float loudest = std::max(ears.left, ears.right);
@@ -323,6 +323,11 @@ void AudioDevice::SetMasterVolume(float volume) {
 
 void AudioDevice::SetMusicVolume(float volume) {
   musicVolume = CleanVolume(volume);
+  SetMasterVolume(masterVolume);
+}
+
+void AudioDevice::SetEffectsVolume(float volume) {
+  effectsVolume = CleanVolume(volume);
   SetMasterVolume(masterVolume);
 }
 

@@ -72,6 +72,10 @@ class AudioDevice {
   void SetMasterVolume(float volume);
   // Scales the voices of music clips, 0..1 (1 by default).
   void SetMusicVolume(float volume);
+  // Scales the voices of every other clip (sound effects), 0..1 (1 by default).
+  void SetEffectsVolume(float volume);
+  float MusicVolume() const { return musicVolume; }
+  float EffectsVolume() const { return effectsVolume; }
 
  private:
   struct Clip {
@@ -113,6 +117,7 @@ class AudioDevice {
   glm::vec3 listenerForward{0.0f, 0.0f, -1.0f};
   float masterVolume = 1;
   float musicVolume = 1;
+  float effectsVolume = 1;
   bool warnedPlayFailure = false;
 };
 

@@ -61,6 +61,7 @@ class Component {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool startPending_ = false;
   bool destroyed_ = false;
+  bool unindexed_ = false;  // out of the type index: its entries go in the next sweep
   std::uint32_t routineCount_ = 0;  // live routines it owns: most components have none to stop
   std::array<std::int32_t, static_cast<int>(CallbackList::Count)> listIndex_{-1, -1, -1, -1};
 };

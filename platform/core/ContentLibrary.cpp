@@ -1,8 +1,12 @@
 #include "platform/core/ContentLibrary.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 
 #include "platform/core/ContentFiles.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
@@ -13,9 +17,32 @@ namespace {
 
 std::string Relative(const std::filesystem::path& dir, const std::filesystem::path& file) {
   // Messages name files as a designer sees them: content/scenes/menu.json.
+  // A bare folder name ("--content mycontent") has no parent: name files from the working folder.
   std::error_code ec;
-  const auto rel = std::filesystem::relative(file, dir.parent_path(), ec);
-  return ec ? file.string() : rel.string();
+  const std::filesystem::path base = dir.parent_path().empty() ? std::filesystem::path(".") : dir.parent_path();
+  const auto rel = std::filesystem::relative(file, base, ec);
+  return ec || rel.empty() ? file.string() : rel.string();
+}
+
+// A build-list entry names a file inside the scenes folder: no absolute path, no "..", nothing
+// that leads out through a link. Returns what is wrong, or "" for a sound entry.
+std::string SceneEntryProblem(const std::filesystem::path& scenesDir, const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path entry(name);
+  if (name.empty() || entry.filename() == "." || entry.filename().empty())
+    return "expected a scene file name, found \"" + name + "\"";
+  if (entry.is_absolute()) return "\"" + name + "\" is not inside the scenes folder (give a name relative to it)";
+  for (const fs::path& part : entry)
+    if (part == "..") return "\"" + name + "\" is not inside the scenes folder (\"..\" leads out of it)";
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(scenesDir, ec);
+  if (ec) return "";
+  const fs::path target = fs::weakly_canonical(scenesDir / entry, ec);
+  if (ec) return "";
+  const fs::path inside = target.lexically_relative(root);
+  if (inside.empty() || *inside.begin() == "..")
+    return "\"" + name + "\" is not inside the scenes folder (a link leads out of it)";
+  return "";
 }
 
 bool ReadJson(const std::filesystem::path& file, const std::string& label, nlohmann::json& out,
@@ -25,13 +52,32 @@ bool ReadJson(const std::filesystem::path& file, const std::string& label, nlohm
     errors.push_back(label + ": cannot be read" + (why == "no such file" ? std::string() : " (it " + why + ")"));
     return false;
   }
-  try {
-    out = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    errors.push_back(label + ": not valid JSON: " + e.what());
+  std::string error;
+  auto doc = ParseJsonText(text, error);
+  if (!doc) {
+    errors.push_back(label + ": " + error);
     return false;
   }
+  out = std::move(*doc);
   return true;
+}
+
+// Width and height from a PNG's header; nothing when the file is not a PNG or its header is cut short.
+std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
+  std::string bytes;
+  if (!ContentFiles::Read(file.string(), bytes) || bytes.size() < 24) return std::nullopt;
+  const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), h) || std::string(h + 12, h + 16) != "IHDR")
+    return std::nullopt;
+  auto be32 = [](const unsigned char* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+  };
+  const std::uint32_t w = be32(h + 16), ht = be32(h + 20);
+  constexpr std::uint32_t kLargest = 16384;  // larger than any texture a phone takes
+  if (w == 0 || ht == 0 || w > kLargest || ht > kLargest) return std::nullopt;
+  return std::pair<int, int>{static_cast<int>(w), static_cast<int>(ht)};
 }
 
 }  // namespace
@@ -59,6 +105,11 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path
           lib->scenes_.push_back(Entry{listLabel, nlohmann::json::object()});
           continue;
         }
+        if (const std::string problem = SceneEntryProblem(dir / "scenes", name.get<std::string>()); !problem.empty()) {
+          errors.push_back(listLabel + ": /scenes/" + std::to_string(i) + ": " + problem);
+          lib->scenes_.push_back(Entry{listLabel, nlohmann::json::object()});
+          continue;
+        }
         const auto file = dir / "scenes" / name.get<std::string>();
         const std::string label = Relative(dir, file);
         nlohmann::json doc;
@@ -75,7 +126,10 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path
   }
   for (const char* ext : {".wav", ".ogg"})
     for (std::string& n : manifest.Stems("sounds", ext)) lib->clips_.insert(std::move(n));
-  for (std::string& n : manifest.Stems("textures", ".png")) lib->textures_.insert(std::move(n));
+  for (std::string& n : manifest.Stems("textures", ".png")) {
+    if (const auto size = PngSize(dir / "textures" / (n + ".png"))) lib->textureSizes_[n] = *size;
+    lib->textures_.insert(std::move(n));
+  }
   return lib;
 }
 
@@ -124,20 +178,7 @@ std::vector<std::string> ContentLibrary::Validate(const TypeRegistry& registry) 
       World templWorld(registry);
       templWorld.SetInert(true);
       templWorld.MakeCurrent();
-      std::vector<std::string> local;
-      // Templates are checked like scenes holding their one root object.
-      if (!entry.doc.is_object() || !entry.doc.contains("object")) {
-        errors.push_back(entry.label + ": /: a template file holds an object with an \"object\" entry");
-      } else {
-        nlohmann::json asScene = {{"objects", nlohmann::json::array({entry.doc.at("object")})}};
-        SceneLoader::InstantiateScene(templWorld, *this, entry.label, asScene, &local);
-        for (std::string& e : local) {
-          // Report the template's own place, not the wrapper's.
-          const std::string from = entry.label + ": /objects/0";
-          if (e.rfind(from, 0) == 0) e = entry.label + ": /object" + e.substr(from.size());
-          errors.push_back(std::move(e));
-        }
-      }
+      SceneLoader::CheckTemplate(templWorld, *this, entry.label, entry.doc, &errors);
       scratch.MakeCurrent();
     }
   }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +41,13 @@ class ContentLibrary {
   bool HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
   bool HasClip(const std::string& name) const { return clips_.count(name) != 0; }
   bool HasTexture(const std::string& name) const { return textures_.count(name) != 0; }
+  /// A texture's width and height in pixels as its file gives them; nothing when unknown (no such
+  /// texture, a file that is not a readable PNG, or a name added without a file).
+  std::optional<std::pair<int, int>> TextureSize(const std::string& name) const {
+    auto it = textureSizes_.find(name);
+    return it == textureSizes_.end() ? std::nullopt : std::optional<std::pair<int, int>>(it->second);
+  }
+  void SetTextureSize(const std::string& name, int width, int height) { textureSizes_[name] = {width, height}; }
   const std::filesystem::path& Dir() const { return dir_; }
 
   /// Builds every scene and template in an inert world; returns every problem found.
@@ -54,6 +63,7 @@ class ContentLibrary {
   std::map<std::string, Entry> templates_;
   std::set<std::string> clips_;
   std::set<std::string> textures_;
+  std::map<std::string, std::pair<int, int>> textureSizes_;
 };
 
 }  // namespace platform

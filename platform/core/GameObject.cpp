@@ -78,12 +78,6 @@ Vec3 Transform::LossyScale() const {
   return localScale;
 }
 
-void Transform::Rotate(Vec3 eulerDegrees, bool worldSpace) {
-  const Quat delta = Euler(eulerDegrees);
-  if (worldSpace) SetRotation(delta * Rotation());
-  else localRotation = localRotation * delta;
-}
-
 void Transform::Translate(Vec3 delta, bool worldSpace) {
   SetPosition(Position() + (worldSpace ? delta : Rotation() * delta));
 }

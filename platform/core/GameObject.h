@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,8 +41,21 @@ class Transform {
   Vec3 Forward() const { return Rotation() * kForward; }
   Vec3 Right() const { return Rotation() * kRight; }
   Vec3 Up() const { return Rotation() * kUp; }
-  /// Rotates by Euler degrees about the local axes (`worldSpace` false) or the world axes.
-  void Rotate(Vec3 eulerDegrees, bool worldSpace = false);
+  /// Rotates by Euler degrees about the local axes (`worldSpace` false) or the world axes. A turn
+  /// about one axis costs one sine/cosine pair.
+  void Rotate(Vec3 eulerDegrees, bool worldSpace = false) {
+    if (!worldSpace) localRotation = TurnedLocal(localRotation, eulerDegrees);
+    else SetRotation(EulerTurn(eulerDegrees) * Rotation());
+  }
+  /// Rotates by `degrees` about `axis` (any length), in local or world axes; nothing for a zero or
+  /// non-finite axis or angle.
+  void RotateAbout(Vec3 axis, float degrees, bool worldSpace = false) {
+    const float length = glm::length(axis);
+    if (!(length > 1e-12f) || !std::isfinite(length) || !std::isfinite(degrees)) return;
+    const Quat turn = AxisTurn(axis / length, degrees);
+    if (!worldSpace) localRotation = localRotation * turn;
+    else SetRotation(turn * Rotation());
+  }
   void Translate(Vec3 delta, bool worldSpace = false);
   void LookAt(Vec3 worldTarget, Vec3 up = kUp);
   Vec3 TransformPoint(Vec3 localPoint) const;
@@ -130,6 +144,11 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
+  // Where the object sits in the world's root list (while a root) and in its tag's list, so that
+  // leaving either takes constant time.
+  static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+  std::uint32_t rootSlot_ = kNoSlot;
+  std::uint32_t tagSlot_ = kNoSlot;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,5 +1,6 @@
 #include "platform/core/SceneLoader.h"
 
+#include <algorithm>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,9 @@ struct SceneLoaderAccess {
 
 namespace {
 
+// Objects nest at most this deep through "children".
+constexpr int kMaxChildDepth = 32;
+
 class Builder final : public LoadContext {
  public:
   Builder(World& world, const ContentLibrary& content, std::string label, std::vector<std::string>* errors)
@@ -35,7 +39,24 @@ class Builder final : public LoadContext {
   bool TextureExists(const std::string& name) const override { return content_.HasTexture(name); }
 
   // Pass 1: objects and components, inactive so that nothing wakes before its fields are set.
-  GameObject* Create(const nlohmann::json& j, const std::string& place, GameObject* parent) {
+  // Children wait on a list rather than the call stack, so a deep chain cannot exhaust it; each
+  // object keeps only its own step of its place ("/children/2"), and whole places are put together
+  // only for messages.
+  GameObject* Create(const nlohmann::json& root, std::string step, GameObject* parent) {
+    GameObject* made = nullptr;
+    todo_.push_back(Todo{&root, -1, std::move(step), 0});
+    while (!todo_.empty()) {
+      Todo t = std::move(todo_.back());
+      todo_.pop_back();
+      GameObject* o = CreateOne(*t.json, t.parent, std::move(t.step), t.depth,
+                                t.parent < 0 ? parent : pending_[static_cast<std::size_t>(t.parent)].object);
+      if (t.parent < 0) made = o;
+    }
+    return made;
+  }
+
+  GameObject* CreateOne(const nlohmann::json& j, int parentIndex, std::string step, int depth, GameObject* parent) {
+    const std::string place = PlaceOf(parentIndex) + step;
     if (!j.is_object()) {
       Error(place, "expected an object, found " + detail::JsonKind(j));
       return nullptr;
@@ -50,7 +71,9 @@ class Builder final : public LoadContext {
     GameObject* o = world_.CreateObjectInScene(name, world_.ActiveSceneSerial());
     SetInactiveForBuild(*o);
     if (parent != nullptr) world_.Reparent(*o, parent);
-    pending_.push_back(Pending{o, &j, place});
+    const int self = static_cast<int>(pending_.size());
+    pending_.push_back(Pending{o, parentIndex, std::move(step)});
+    const std::size_t firstChild = todo_.size();
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
       const std::string at = place + "/" + key;
@@ -79,18 +102,25 @@ class Builder final : public LoadContext {
       } else if (key == "scale") {
         Load(o->transform().localScale, v, at);
       } else if (key == "components") {
-        CreateComponents(*o, v, at);
+        CreateComponents(*o, self, v, at);
       } else if (key == "children") {
         if (!v.is_array()) {
           Error(at, "expected an array of objects, found " + detail::JsonKind(v));
           continue;
         }
-        for (std::size_t i = 0; i < v.size(); ++i) Create(v[i], at + "/" + std::to_string(i), o);
+        if (depth >= kMaxChildDepth && !v.empty()) {
+          Error(at, "objects nest deeper than " + std::to_string(kMaxChildDepth) + " levels of children");
+          continue;
+        }
+        for (std::size_t i = 0; i < v.size(); ++i)
+          todo_.push_back(Todo{&v[i], self, "/children/" + std::to_string(i), depth + 1});
       } else {
         Error(at, "unknown key \"" + key +
                       "\" (an object has id, name, tag, layer, active, position, rotation, scale, components, children)");
       }
     }
+    // Taken from the back of the list: the first child comes first.
+    std::reverse(todo_.begin() + static_cast<std::ptrdiff_t>(firstChild), todo_.end());
     return o;
   }
 
@@ -100,7 +130,7 @@ class Builder final : public LoadContext {
       for (auto it = p.json->begin(); it != p.json->end(); ++it) {
         const std::string& key = it.key();
         if (key == "type") continue;
-        const std::string at = p.place + "/" + key;
+        const std::string at = PlaceOf(p.owner) + "/components/" + std::to_string(p.index) + "/" + key;
         if (key == "enabled") {
           if (it->is_boolean()) SceneLoaderAccess::SetEnabledRaw(*p.component, it->get<bool>());
           else Error(at, "expected true or false, found " + detail::JsonKind(*it));
@@ -114,6 +144,10 @@ class Builder final : public LoadContext {
         if (auto err = f->ops->load(f->address(p.component), *it, *this))
           Error(at + err->path, err->message + " (" + p.component->Type().name + "." + key + " is " + f->ops->typeName + ")");
       }
+      if (p.component->Type().check != nullptr)
+        if (auto err = p.component->Type().check(p.component))
+          Error(PlaceOf(p.owner) + "/components/" + std::to_string(p.index) + err->path,
+                err->message + " (" + p.component->Type().name + ")");
     }
   }
 
@@ -135,21 +169,37 @@ class Builder final : public LoadContext {
  private:
   struct Pending {
     GameObject* object;
-    const nlohmann::json* json;
-    std::string place;
+    int parent;        // index in pending_, -1 for a root
+    std::string step;  // this object's own step of its place
   };
   struct ComponentPending {
     Component* component;
     const nlohmann::json* json;
-    std::string place;
+    int owner;  // index in pending_
+    std::size_t index;
   };
+  struct Todo {
+    const nlohmann::json* json;
+    int parent;
+    std::string step;
+    int depth;
+  };
+
+  std::string PlaceOf(int index) const {
+    std::vector<const std::string*> steps;
+    for (int i = index; i >= 0; i = pending_[static_cast<std::size_t>(i)].parent)
+      steps.push_back(&pending_[static_cast<std::size_t>(i)].step);
+    std::string place;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) place += **it;
+    return place;
+  }
 
   template <class T>
   void Load(T& value, const nlohmann::json& j, const std::string& at) {
     if (auto err = FieldTraits<T>::Load(value, j, *this)) Error(at + err->path, err->message);
   }
 
-  void CreateComponents(GameObject& o, const nlohmann::json& list, const std::string& at) {
+  void CreateComponents(GameObject& o, int owner, const nlohmann::json& list, const std::string& at) {
     if (!list.is_array()) {
       Error(at, "expected an array of components, found " + detail::JsonKind(list));
       return;
@@ -172,7 +222,7 @@ class Builder final : public LoadContext {
         continue;
       }
       Component* made = o.AddComponent(*info);
-      components_.push_back(ComponentPending{made, &c, place});
+      components_.push_back(ComponentPending{made, &c, owner, i});
     }
   }
 
@@ -187,6 +237,7 @@ class Builder final : public LoadContext {
   std::map<GameObject*, bool> activeFlags_;
   std::vector<Pending> pending_;
   std::vector<ComponentPending> components_;
+  std::vector<Todo> todo_;
   bool ok_ = true;
 };
 
@@ -220,20 +271,33 @@ bool SceneLoader::InstantiateScene(World& world, const ContentLibrary& content, 
 GameObject* SceneLoader::InstantiateTemplate(World& world, const ContentLibrary& content, const std::string& name,
                                              const nlohmann::json& doc, Vec3 position, Quat rotation) {
   std::vector<std::string> errors;
-  Builder b(world, content, content.TemplateFile(name), &errors);
+  GameObject* root = BuildTemplate(world, content, content.TemplateFile(name), doc, &errors, &position, &rotation);
+  for (const std::string& e : errors) Log::Warning(e);
+  return root;
+}
+
+bool SceneLoader::CheckTemplate(World& world, const ContentLibrary& content, const std::string& label,
+                                const nlohmann::json& doc, std::vector<std::string>* errors) {
+  const std::size_t before = errors != nullptr ? errors->size() : 0;
+  BuildTemplate(world, content, label, doc, errors, nullptr, nullptr);
+  return errors == nullptr || errors->size() == before;
+}
+
+GameObject* SceneLoader::BuildTemplate(World& world, const ContentLibrary& content, const std::string& label,
+                                       const nlohmann::json& doc, std::vector<std::string>* errors,
+                                       const Vec3* position, const Quat* rotation) {
+  Builder b(world, content, label, errors);
   GameObject* root = nullptr;
-  if (doc.is_object() && doc.contains("object")) {
-    root = b.Create(doc["object"], "/object", nullptr);
+  const auto object = doc.is_object() ? doc.find("object") : doc.end();
+  if (doc.is_object() && object != doc.end()) {
+    root = b.Create(*object, "/object", nullptr);
   } else {
     b.Error("", "a template file holds an object with an \"object\" entry");
   }
-  if (root != nullptr) {
-    root->transform().localPosition = position;
-    root->transform().localRotation = rotation;
-  }
+  if (root != nullptr && position != nullptr) root->transform().localPosition = *position;
+  if (root != nullptr && rotation != nullptr) root->transform().localRotation = *rotation;
   b.LoadFields();
   if (root != nullptr) b.Activate({root});
-  for (const std::string& e : errors) Log::Warning(e);
   return root;
 }
 

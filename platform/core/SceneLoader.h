@@ -27,6 +27,15 @@ class SceneLoader {
   /// Copies a template into the active scene with its root at this pose.
   static GameObject* InstantiateTemplate(World& world, const ContentLibrary& content, const std::string& name,
                                          const nlohmann::json& doc, Vec3 position, Quat rotation);
+  /// Builds a template where it stands (in an inert world, for checking); problems go to `errors`
+  /// with the template's own places ("/object/..."). Returns false when there was any problem.
+  static bool CheckTemplate(World& world, const ContentLibrary& content, const std::string& label,
+                            const nlohmann::json& doc, std::vector<std::string>* errors);
+
+ private:
+  static GameObject* BuildTemplate(World& world, const ContentLibrary& content, const std::string& label,
+                                   const nlohmann::json& doc, std::vector<std::string>* errors,
+                                   const Vec3* position, const Quat* rotation);
 };
 
 }  // namespace platform

@@ -97,6 +97,9 @@ struct TypeInfo : RecordInfo {
   std::vector<StaticFieldInfo> staticFields;
   std::vector<const TypeInfo*> bases;     // registered base types, nearest first
   void (*resetStatics)() = nullptr;       // puts process-lifetime statics back to their start values
+  /// Values that load one by one but mean nothing together (a zero field of view, a far plane
+  /// before the near one): the first such problem, at its field ("/fieldOfView"), else nothing.
+  std::optional<FieldError> (*check)(const Component* c) = nullptr;
   const OperationInfo* FindOperation(std::string_view opName) const;
   const StaticFieldInfo* FindStaticField(std::string_view fieldName) const;
   /// True when this type is `other` or derives from it.

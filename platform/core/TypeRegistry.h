@@ -94,6 +94,13 @@ class TypeBuilder : public RecordBuilder<T> {
     return *this;
   }
 
+  /// Declares the check of loaded values: `Check(const T&)` returns the first problem, else nothing.
+  template <std::optional<FieldError> (*Check)(const T&)>
+  TypeBuilder& Checked() {
+    type_.check = [](const Component* c) { return Check(*static_cast<const T*>(c)); };
+    return *this;
+  }
+
   /// Inherits the fields and operations of a registered base component type.
   template <class B>
   TypeBuilder& Base() {
@@ -104,6 +111,7 @@ class TypeBuilder : public RecordBuilder<T> {
     for (const TypeInfo* b : base->bases) type_.bases.push_back(b);
     for (const FieldInfo& f : base->fields) type_.fields.push_back(f);
     for (const OperationInfo& o : base->operations) type_.operations.push_back(o);
+    if (type_.check == nullptr) type_.check = base->check;
     return *this;
   }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/ContentLibrary.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -39,6 +40,7 @@ World::~World() {
     if (e.handle) e.handle.destroy();
   routines_.clear();
   for (auto& slot : objects_) slot.object.reset();
+  destroyed_.clear();
   if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -71,9 +73,53 @@ GameObject* World::CreateObjectInScene(std::string name, int sceneSerial) {
   o->transform_.owner_ = o;
   o->activeInHierarchy_ = true;
   o->tagId_ = TagId(o->tag_);
-  byTag_[static_cast<std::size_t>(o->tagId_)].push_back(o);
-  roots_.push_back(ObjectRef{o->handle_});
+  AddTagged(*o);
+  AddRoot(*o);
   return o;
+}
+
+// Gaps are closed once they are half of a list, so adding and removing stay constant time on average.
+void World::AddRoot(GameObject& o) {
+  o.rootSlot_ = static_cast<std::uint32_t>(roots_.size());
+  roots_.push_back(&o);
+}
+
+void World::RemoveRoot(GameObject& o) {
+  if (o.rootSlot_ == GameObject::kNoSlot) return;
+  roots_[o.rootSlot_] = nullptr;
+  o.rootSlot_ = GameObject::kNoSlot;
+  if (++rootGaps_ * 2 <= roots_.size()) return;
+  std::size_t out = 0;
+  for (GameObject* r : roots_) {
+    if (r == nullptr) continue;
+    r->rootSlot_ = static_cast<std::uint32_t>(out);
+    roots_[out++] = r;
+  }
+  roots_.resize(out);
+  rootGaps_ = 0;
+}
+
+void World::AddTagged(GameObject& o) {
+  auto& list = byTag_[static_cast<std::size_t>(o.tagId_)];
+  o.tagSlot_ = static_cast<std::uint32_t>(list.size());
+  list.push_back(&o);
+}
+
+void World::RemoveTagged(GameObject& o) {
+  if (o.tagSlot_ == GameObject::kNoSlot) return;
+  const auto tag = static_cast<std::size_t>(o.tagId_);
+  auto& list = byTag_[tag];
+  list[o.tagSlot_] = nullptr;
+  o.tagSlot_ = GameObject::kNoSlot;
+  if (++tagGaps_[tag] * 2 <= list.size()) return;
+  std::size_t out = 0;
+  for (GameObject* t : list) {
+    if (t == nullptr) continue;
+    t->tagSlot_ = static_cast<std::uint32_t>(out);
+    list[out++] = t;
+  }
+  list.resize(out);
+  tagGaps_[tag] = 0;
 }
 
 GameObject* World::Resolve(SlotHandle h) const {
@@ -135,15 +181,15 @@ int World::TagId(std::string_view tag) {
   const int id = static_cast<int>(byTag_.size());
   tagIds_.emplace(std::string(tag), id);
   byTag_.emplace_back();
+  tagGaps_.push_back(0);
   return id;
 }
 
 void World::RetagObject(GameObject& o, std::string_view tag) {
-  auto& old = byTag_[static_cast<std::size_t>(o.tagId_)];
-  old.erase(std::remove(old.begin(), old.end(), &o), old.end());
+  RemoveTagged(o);
   o.tag_ = std::string(tag);
   o.tagId_ = TagId(tag);
-  byTag_[static_cast<std::size_t>(o.tagId_)].push_back(&o);
+  AddTagged(o);
 }
 
 void World::Reparent(GameObject& child, GameObject* parent) {
@@ -153,20 +199,25 @@ void World::Reparent(GameObject& child, GameObject* parent) {
     if (p == &child) return;  // a parent cannot become its own descendant
   const ObjectRef self{child.handle_};
   if (old != nullptr) {
+    // Children are kept in order; the one moved is most often among the last added.
     auto& kids = old->transform_.children_;
-    kids.erase(std::remove(kids.begin(), kids.end(), self), kids.end());
+    const SlotHandle h = child.handle_;
+    auto it = std::find_if(kids.rbegin(), kids.rend(), [h](const ObjectRef& k) { return k.Handle() == h; });
+    if (it != kids.rend()) kids.erase(std::next(it).base());
   } else {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), self), roots_.end());
+    RemoveRoot(child);
   }
   child.transform_.parent_ = parent ? ObjectRef{parent->handle_} : ObjectRef{};
   if (parent != nullptr) {
     parent->transform_.children_.push_back(self);
     // The moved subtree belongs where its new root does (a scene, or among the persistent objects).
-    std::vector<GameObject*> subtree;
-    CollectSubtree(&child, subtree);
-    for (GameObject* o : subtree) o->scene_ = parent->scene_;
+    if (child.scene_ != parent->scene_ || !child.transform_.children_.empty()) {
+      std::vector<GameObject*> subtree;
+      CollectSubtree(&child, subtree);
+      for (GameObject* o : subtree) o->scene_ = parent->scene_;
+    }
   } else {
-    roots_.push_back(self);
+    AddRoot(child);
   }
   UpdateActivation(child);
 }
@@ -225,34 +276,61 @@ void World::DestroyNow(GameObject* object) {
       c->destroyed_ = true;
     }
   }
+  // A callback above may already have destroyed the object (a second DestroyImmediate).
+  if (objects_[object->handle_.index].object.get() != object) return;
   GameObject* parent = object->transform_.parent_.Get();
-  const ObjectRef self{object->handle_};
   if (parent != nullptr) {
     auto& kids = parent->transform_.children_;
-    kids.erase(std::remove(kids.begin(), kids.end(), self), kids.end());
+    const SlotHandle h = object->handle_;
+    kids.erase(std::remove_if(kids.begin(), kids.end(), [h](const ObjectRef& k) { return k.Handle() == h; }), kids.end());
   } else {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), self), roots_.end());
+    RemoveRoot(*object);
   }
+  ++destroyDepth_;
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
       StopRoutines(c.get());
-      UnindexComponent(c.get());
       RemoveFromLists(*c);
+      // Out of the type index in the sweep, when the outermost destruction ends.
+      c->unindexed_ = true;
+      auto mark = [&](const TypeInfo* t) {
+        if (t->id >= typeNeedsSweep_.size()) typeNeedsSweep_.resize(t->id + 1, 0);
+        if (typeNeedsSweep_[t->id]) return;
+        typeNeedsSweep_[t->id] = 1;
+        typesToSweep_.push_back(static_cast<std::uint32_t>(t->id));
+      };
+      mark(c->type_);
+      for (const TypeInfo* b : c->type_->bases) mark(b);
       ComponentSlot& cs = components_[c->handle_.index];
       cs.component = nullptr;
       cs.generation = 0;
       freeComponents_.push_back(c->handle_.index);
     }
-    auto& tagged = byTag_[static_cast<std::size_t>(o->tagId_)];
-    tagged.erase(std::remove(tagged.begin(), tagged.end(), o), tagged.end());
+    RemoveTagged(*o);
   }
+  // Freed when the outermost destruction ends: until then callbacks of the same unload may still
+  // hold pointers to these objects, and their slots are free for new objects at once.
   for (GameObject* o : subtree) {
     const std::uint32_t index = o->handle_.index;
     objects_[index].generation = 0;
     freeObjects_.push_back(index);
-    std::unique_ptr<GameObject> dying = std::move(objects_[index].object);
-    dying.reset();
+    destroyed_.push_back(std::move(objects_[index].object));
   }
+  if (--destroyDepth_ == 0) FinishDestroyed();
+}
+
+void World::FinishDestroyed() {
+  for (std::uint32_t t : typesToSweep_) {
+    auto& v = byType_[t];
+    v.erase(std::remove_if(v.begin(), v.end(), [](const Component* c) { return c->unindexed_; }), v.end());
+    typeNeedsSweep_[t] = 0;
+  }
+  typesToSweep_.clear();
+  // Freeing may run destructors that destroy more; take the list first.
+  std::vector<std::unique_ptr<GameObject>> dying;
+  dying.swap(destroyed_);
+  dying.clear();
+  if (destroyed_.empty()) destroyed_.swap(dying);  // keep the capacity
 }
 
 GameObject* World::Instantiate(const std::string& templateName, Vec3 position, Quat rotation) {
@@ -274,7 +352,7 @@ GameObject* World::FindWithTag(std::string_view tag) const {
   auto it = tagIds_.find(tag);
   if (it == tagIds_.end()) return nullptr;
   for (GameObject* o : byTag_[static_cast<std::size_t>(it->second)])
-    if (o->activeInHierarchy_ && !o->destroyPending_) return o;
+    if (o != nullptr && o->activeInHierarchy_ && !o->destroyPending_) return o;
   return nullptr;
 }
 
@@ -283,7 +361,7 @@ void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) 
   auto it = tagIds_.find(tag);
   if (it == tagIds_.end()) return;
   for (GameObject* o : byTag_[static_cast<std::size_t>(it->second)])
-    if (o->activeInHierarchy_ && !o->destroyPending_) out.push_back(o);
+    if (o != nullptr && o->activeInHierarchy_ && !o->destroyPending_) out.push_back(o);
 }
 
 std::size_t World::CountWithTag(std::string_view tag) const {
@@ -291,7 +369,7 @@ std::size_t World::CountWithTag(std::string_view tag) const {
   if (it == tagIds_.end()) return 0;
   std::size_t n = 0;
   for (GameObject* o : byTag_[static_cast<std::size_t>(it->second)])
-    if (o->activeInHierarchy_ && !o->destroyPending_) ++n;
+    if (o != nullptr && o->activeInHierarchy_ && !o->destroyPending_) ++n;
   return n;
 }
 
@@ -324,8 +402,8 @@ void World::FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& out
 
 void World::RootObjects(std::vector<GameObject*>& out) const {
   out.clear();
-  for (const ObjectRef& r : roots_)
-    if (GameObject* o = r.Get()) out.push_back(o);
+  for (GameObject* o : roots_)
+    if (o != nullptr) out.push_back(o);
 }
 
 // ---------------------------------------------------------------- activation
@@ -594,8 +672,10 @@ void World::EndOfFrame() {
   }
   while (!pendingDestroy_.empty()) {
     destroyBatch_.swap(pendingDestroy_);
+    ++destroyDepth_;
     for (const ObjectRef& ref : destroyBatch_)
       if (GameObject* o = ref.Get()) DestroyNow(o);
+    if (--destroyDepth_ == 0) FinishDestroyed();
     destroyBatch_.clear();
   }
   if (pendingScene_ >= 0) {
@@ -617,17 +697,18 @@ void World::LoadScene(int buildIndex) {
 
 void World::UnloadSceneObjects() {
   std::vector<ObjectRef> doomed;
+  ++destroyDepth_;
   // A few rounds: an OnDestroy of the old scene may make objects (an explosion) that must go with it.
   for (int round = 0; round < 4; ++round) {
     doomed.clear();
-    for (const ObjectRef& r : roots_)
-      if (GameObject* o = r.Get())
-        if (o->scene_ != GameObject::kPersistentScene) doomed.push_back(r);
+    for (GameObject* o : roots_)
+      if (o != nullptr && o->scene_ != GameObject::kPersistentScene) doomed.push_back(ObjectRef{o->handle_});
     if (doomed.empty()) break;
     // By handle: a callback of one doomed object may destroy another.
     for (const ObjectRef& r : doomed)
-      if (GameObject* o = r.Get()) DestroyNow(o);
+      if (GameObject* o = Resolve(r.Handle())) DestroyNow(o);
   }
+  if (--destroyDepth_ == 0) FinishDestroyed();
   // Delayed calls aimed at the old scene's components lapse on their own (their handles read none).
 }
 
@@ -648,16 +729,17 @@ bool World::LoadSceneNow(int buildIndex) {
 }
 
 bool World::LoadSceneFromText(const std::string& json, const std::string& label, std::vector<std::string>* errors) {
-  nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-  if (doc.is_discarded()) {
-    if (errors) errors->push_back(label + ": not valid JSON");
+  std::string error;
+  const std::optional<nlohmann::json> doc = ParseJsonText(json, error);
+  if (!doc) {
+    if (errors) errors->push_back(label + ": " + error);
     return false;
   }
   static const ContentLibrary kEmpty;
   UnloadSceneObjects();
   activeSceneSerial_ = nextSceneSerial_++;
   time_.timeSinceLevelLoad = 0.0;
-  return SceneLoader::InstantiateScene(*this, content_ ? *content_ : kEmpty, label, doc, errors);
+  return SceneLoader::InstantiateScene(*this, content_ ? *content_ : kEmpty, label, *doc, errors);
 }
 
 // ---------------------------------------------------------------- delayed calls and routines

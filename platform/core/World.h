@@ -177,6 +177,11 @@ class World {
   void CompactRoutines();
   void EndOfFrame();
   void DestroyNow(GameObject* object);
+  void FinishDestroyed();
+  void AddRoot(GameObject& o);
+  void RemoveRoot(GameObject& o);
+  void AddTagged(GameObject& o);
+  void RemoveTagged(GameObject& o);
   void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
   void UnloadSceneObjects();
   int TagId(std::string_view tag);
@@ -194,7 +199,10 @@ class World {
   std::vector<std::uint32_t> freeObjects_;
   std::vector<ComponentSlot> components_;
   std::vector<std::uint32_t> freeComponents_;
-  std::vector<ObjectRef> roots_;  // root objects in creation order
+  // Root objects in creation order; a root that leaves leaves a gap (each object knows its slot),
+  // and the gaps are closed once they are half the list.
+  std::vector<GameObject*> roots_;
+  std::size_t rootGaps_ = 0;
 
   std::array<CallList, static_cast<int>(CallbackList::Count)> lists_;
   std::vector<ComponentRef> startQueue_;
@@ -209,8 +217,16 @@ class World {
   std::vector<ComponentRef> componentDestroyBatch_;
 
   std::unordered_map<std::string, int, TagHash, std::equal_to<>> tagIds_;
+  // Objects by tag id, in the order they took the tag, with gaps as in roots_.
   std::vector<std::vector<GameObject*>> byTag_;
+  std::vector<std::size_t> tagGaps_;
   std::vector<std::vector<Component*>> byType_;
+  // Objects destroyed are freed, and the type index swept of their components in one pass per type,
+  // when the outermost destruction ends (a scene unload is one): a long unload stays linear.
+  int destroyDepth_ = 0;
+  std::vector<std::unique_ptr<GameObject>> destroyed_;
+  std::vector<std::uint32_t> typesToSweep_;
+  std::vector<char> typeNeedsSweep_;
 
   std::vector<std::function<void(double)>> frameHooks_;
   std::vector<std::function<void()>> endHooks_;

@@ -1,5 +1,9 @@
 #include "platform/kits/CharacterActor.h"
 
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+
 #include "platform/kits/CharacterHealth.h"
 #include "platform/kits/CharacterRegistry.h"
 #include "platform/kits/EnemyAI.h"
@@ -28,6 +32,18 @@ void CharacterActor::OnDeath() {
   if (auto* ai = gameObject().GetComponent<EnemyAI>()) ai->SetEnabled(false);
 }
 
-void CharacterActor::Describe(TypeBuilder<CharacterActor>& t) { t.Field<&CharacterActor::side>("side"); }
+Vec3 CharacterActor::HeadPoint() const {
+  const float up = std::isfinite(headHeight) ? headHeight : 0.0f;
+  return transform().Position() + kUp * up;
+}
+
+Vec3 MarkerPoint(const GameObject& object) {
+  if (const auto* actor = object.GetComponent<CharacterActor>()) return actor->HeadPoint();
+  return object.transform().Position();
+}
+
+void CharacterActor::Describe(TypeBuilder<CharacterActor>& t) {
+  t.Field<&CharacterActor::side>("side").Field<&CharacterActor::headHeight>("headHeight");
+}
 
 }  // namespace platform

@@ -10,6 +10,10 @@ class CharacterHealth;
 class CharacterActor : public Component {
  public:
   int side = 0;
+  float headHeight = 1.8f;  // metres from the object's origin (the feet) up to the top of the head
+
+  /// The top of the head in the world: where the game's markers (bars, brackets, names, arrows) point.
+  Vec3 HeadPoint() const;
 
   void Awake();
   void OnEnable();
@@ -28,5 +32,8 @@ class CharacterActor : public Component {
  private:
   Ref<CharacterHealth> health_;
 };
+
+/// Where a marker for `object` points: a character's head point, the position of anything else.
+Vec3 MarkerPoint(const GameObject& object);
 
 }  // namespace platform

@@ -51,7 +51,7 @@ Vec3 CharacterRegistry::ViewportPoint(const CharacterActor &actor) {
   const Camera *camera = Camera::main();
   if (camera == nullptr)
     return Vec3(0.0f);
-  return camera->WorldToViewportPoint(actor.transform().Position());
+  return camera->WorldToViewportPoint(actor.HeadPoint());
 }
 
 CharacterActor *CharacterRegistry::NearestOpponent(Vec3 from, int side,

@@ -14,7 +14,7 @@ class CharacterRegistry {
  public:
   /// The living characters; entries whose object is gone are dropped first. No allocation.
   static const std::vector<Ref<CharacterActor>>& Living();
-  /// Where a character stands under the main camera: x, y 0..1 across the screen from the
+  /// Where a character's head point is under the main camera: x, y 0..1 across the screen from the
   /// bottom-left corner, z the depth in front of the camera (negative behind); (0, 0, 0) without a camera.
   static Vec3 ViewportPoint(const CharacterActor& actor);
   /// The living character nearest to `from` whose side differs from `side`, within `range` metres.

@@ -28,6 +28,9 @@ class PlayerInput : public Component {
   float aimAssistRange = 45.0f; // metres; 0 turns the assist off
   float dragTurn = 150.0f;      // degrees turned by an aim drag across one screen height
   ObjectRef viewCamera;         // movement is relative to this camera's heading; world axes when none
+  /// Multiplies the turn of aim drags and aim keys (not SetAimInput): the player's aim sensitivity,
+  /// 0.25 to 2, 1 by default. Values outside are clamped, a value that is not a number reads as 1.
+  static float aimSensitivity;
 
   /// Called when the component is created, after the kit's own set-up; installed by the game (null: none).
   using StartHook = void (*)(PlayerInput& input);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <vector>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/kits/ThirdPersonHooks.h"
 
@@ -35,6 +38,31 @@ void ThirdPersonHealth::Die() {
   dead_ = true;
   hp = 0.0f;
   if (auto* character = gameObject().GetComponent<ThirdPersonCharacter>()) character->OnDeath();
+}
+
+int ThirdPersonHealth::KillTagged(std::string_view tag, int maxCount) {
+  World* world = World::Current();
+  if (world == nullptr || maxCount == 0) return 0;
+  // A death may change the world (the level fails, panels open): pick the victims first.
+  std::vector<Component*> found;
+  const TypeInfo* type = TypeTag<ThirdPersonHealth>::info;
+  if (type == nullptr) return 0;  // the kit is not registered in this run
+  world->FindObjectsOfType(*type, found);
+  std::vector<Ref<ThirdPersonHealth>> victims;
+  for (Component* c : found) {
+    auto* health = static_cast<ThirdPersonHealth*>(c);
+    if (maxCount >= 0 && static_cast<int>(victims.size()) >= maxCount) break;
+    if (!health->IsDead() && health->IsActiveAndEnabled() && health->gameObject().CompareTag(tag))
+      victims.emplace_back(health);
+  }
+  int killed = 0;
+  for (const Ref<ThirdPersonHealth>& v : victims) {
+    ThirdPersonHealth* health = v.Get();
+    if (health == nullptr || health->IsDead()) continue;
+    health->SetHp(0.0f);
+    if (health->IsDead()) ++killed;
+  }
+  return killed;
 }
 
 void ThirdPersonHealth::Describe(TypeBuilder<ThirdPersonHealth>& t) {

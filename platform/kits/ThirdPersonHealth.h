@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "platform/core/TypeRegistry.h"
 
 namespace platform {
@@ -17,6 +19,9 @@ class ThirdPersonHealth : public Component {
   /// Sets the hit points, clamped to 0..maxHp; 0 kills a living character.
   void SetHp(float value);
   bool IsDead() const { return dead_; }
+  /// Brings the hit points of up to `maxCount` (all when negative) living third-person characters
+  /// tagged `tag` in the current world to 0, each dying as a fatal hit would; returns how many died.
+  static int KillTagged(std::string_view tag, int maxCount);
 
   static void Describe(TypeBuilder<ThirdPersonHealth>& t);
 

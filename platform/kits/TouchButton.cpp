@@ -46,7 +46,9 @@ void TouchButton::Release() {
 }
 
 void TouchButton::Describe(TypeBuilder<TouchButton>& t) {
-  t.Field<&TouchButton::buttonName>("buttonName").Field<&TouchButton::pressedTint>("pressedTint");
+  t.Field<&TouchButton::buttonName>("buttonName")
+      .Field<&TouchButton::pressedTint>("pressedTint")
+      .Field<&TouchButton::onPress>("onPress");
 }
 
 }  // namespace platform

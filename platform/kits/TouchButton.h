@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
 
+#include <vector>
+
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Button.h"
 
 namespace platform {
 
@@ -12,6 +15,9 @@ class TouchButton : public Component {
  public:
   std::string buttonName;
   Vec4 pressedTint{0.7f, 0.7f, 0.7f, 1.0f};  // multiplies the object's Image colour while held
+  /// Run in the frame the button goes down while this control is active, however it was pressed
+  /// (finger, key or script): the sound of a jump or a climb, say. Empty: nothing.
+  std::vector<ButtonBinding> onPress;
 
   /// True while a pointer holds this button.
   bool IsPressed() const { return pointerId_ >= 0; }

@@ -52,6 +52,7 @@ struct State {
   std::vector<ButtonState> states;  // by name; names are never removed, so indices stay put
   std::array<std::size_t, kKeyButtons.size()> keyState{};
   std::vector<GameObject*> roots;   // scratch for hit tests
+  std::vector<Ref<TouchButton>> pressed;  // scratch: buttons whose press bindings run this frame
   Vec2 pendingScriptStick{0.0f};
   Vec2 scriptStick{0.0f};
   Vec2 stick{0.0f};
@@ -62,6 +63,7 @@ struct State {
     buttons.reserve(16);
     states.reserve(16);
     roots.reserve(64);
+    pressed.reserve(16);
     for (std::size_t i = 0; i < kKeyButtons.size(); ++i) keyState[i] = Intern(kKeyButtons[i].name);
   }
   std::size_t Intern(std::string_view name) {
@@ -215,6 +217,16 @@ void TouchControls::BeginFrame() {
     s.walking = walking;
     Joystick::playWalkingSoundCheck = walking;
   }
+
+  // Press bindings last, with every state of the frame settled. A binding may switch controls on or
+  // off, so the buttons to run are picked first.
+  s.pressed.clear();
+  for (TouchButton* button : s.buttons)
+    if (!button->onPress.empty() && button->IsActiveAndEnabled())
+      if (const ButtonState* b = s.Find(button->buttonName); b != nullptr && b->down) s.pressed.emplace_back(button);
+  for (const Ref<TouchButton>& r : s.pressed)
+    if (TouchButton* button = r.Get(); button != nullptr && button->IsActiveAndEnabled()) RunBindings(button->onPress);
+  s.pressed.clear();
 }
 
 Vec2 TouchControls::Stick() { return S().stick; }

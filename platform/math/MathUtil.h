@@ -1,6 +1,8 @@
 #pragma once
 // The engine's math conventions on top of GLM: Y up, +Z forward, +X right (left-handed, as the
 // game's content is authored), Euler angles in degrees applied Z, then X, then Y.
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -17,6 +19,32 @@ inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 
 /// Rotation from Euler angles in degrees (x pitch, y yaw, z roll), applied Z then X then Y.
 Quat Euler(Vec3 degrees);
+/// Rotation of `degrees` about a unit-length `axis`: one sine/cosine pair.
+inline Quat AxisTurn(Vec3 axis, float degrees) {
+  const float half = degrees * 0.017453292519943295f * 0.5f;
+  const float s = std::sin(half);
+  return Quat{std::cos(half), axis.x * s, axis.y * s, axis.z * s};
+}
+/// `rotation` followed by the turn Euler(degrees) about its own axes, i.e. rotation * Euler(degrees).
+/// A turn about one axis (the other two angles zero), as spinning objects make every frame, takes
+/// one sine/cosine pair and a product with the zero terms left out; it gives the same result.
+inline Quat TurnedLocal(Quat q, Vec3 degrees) {
+  if (degrees.x == 0.0f && degrees.z == 0.0f) {
+    const Quat t = AxisTurn(kUp, degrees.y);
+    return Quat{q.w * t.w - q.y * t.y, q.x * t.w - q.z * t.y, q.w * t.y + q.y * t.w, q.z * t.w + q.x * t.y};
+  }
+  if (degrees.y == 0.0f && degrees.z == 0.0f) {
+    const Quat t = AxisTurn(kRight, degrees.x);
+    return Quat{q.w * t.w - q.x * t.x, q.w * t.x + q.x * t.w, q.y * t.w + q.z * t.x, q.z * t.w - q.y * t.x};
+  }
+  if (degrees.x == 0.0f && degrees.y == 0.0f) {
+    const Quat t = AxisTurn(kForward, degrees.z);
+    return Quat{q.w * t.w - q.z * t.z, q.x * t.w + q.y * t.z, q.y * t.w - q.x * t.z, q.w * t.z + q.z * t.w};
+  }
+  return q * Euler(degrees);
+}
+/// Euler(degrees), with one sine/cosine pair when only one angle is not zero.
+inline Quat EulerTurn(Vec3 degrees) { return TurnedLocal(Quat{1.0f, 0.0f, 0.0f, 0.0f}, degrees); }
 /// Euler angles in degrees, each in [0, 360), of a rotation; the inverse of Euler().
 Vec3 EulerAngles(Quat rotation);
 /// Rotation that turns +Z towards `forward` with `up` as the up hint; identity for a zero direction.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -25,10 +26,11 @@ SlotHandle UnpackHandle(std::uint64_t user) {
   return SlotHandle{static_cast<std::uint32_t>(user & 0xffffffffu), static_cast<std::uint32_t>(user >> 32)};
 }
 
-// Equal, with NaN equal to NaN, so that a bad value is pushed once and not on every step.
-bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-bool Same(Vec3 a, Vec3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
-bool Same(Quat a, Quat b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w); }
+// The same bits, so that a bad value (NaN) is pushed once and not on every step; a cheap test, as every
+// collider's values are compared on every step.
+bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(Quat a, Quat b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
   return a.kind == b.kind && Same(a.center, b.center) && Same(a.size, b.size) && Same(a.radius, b.radius) &&
          Same(a.height, b.height);
@@ -279,8 +281,20 @@ void PhysicsSystem::ApplyIgnores(Record& r) {
 }
 
 void PhysicsSystem::IgnoreAttached(Record& carrier, Rigidbody& rb) {
-  for (Record& other : records_)
-    if (&other != &carrier && other.collider->AttachedRigidbody() == &rb) physics_.IgnorePair(carrier.id, other.id, true);
+  // The colliders that belong to a body are on its object and below: walk only that subtree.
+  const ColliderId carrierId = carrier.id;
+  std::vector<GameObject*> pending{&rb.gameObject()};
+  while (!pending.empty()) {
+    GameObject* o = pending.back();
+    pending.pop_back();
+    for (const auto& comp : o->Components()) {
+      auto* c = dynamic_cast<Collider*>(comp.get());
+      if (c == nullptr || c->id_ == kNoCollider || c->id_ == carrierId) continue;
+      if (c->AttachedRigidbody() == &rb) physics_.IgnorePair(carrierId, c->id_, true);
+    }
+    for (const ObjectRef& child : o->transform().Children())
+      if (GameObject* g = child.Get()) pending.push_back(g);
+  }
 }
 
 bool PhysicsSystem::AttachedPair(Collider& a, Collider& b) const {
@@ -360,14 +374,16 @@ void PhysicsSystem::PushPoses() {
       physics_.SetShape(r.id, shape);
     }
     const Transform& t = o.transform();
-    const Vec3 scale = t.LossyScale();
+    // A root's pose is its local one: no walk up the hierarchy.
+    const bool root = t.Parent() == nullptr;
+    const Vec3 scale = root ? t.localScale : t.LossyScale();
     if (!Same(scale, r.scale)) {
       r.scale = scale;
       physics_.SetScale(r.id, scale);
     }
     // For a dynamic body this differs only when a script set the transform: a teleport.
-    const Vec3 position = t.Position();
-    const Quat rotation = t.Rotation();
+    const Vec3 position = root ? t.localPosition : t.Position();
+    const Quat rotation = root ? t.localRotation : t.Rotation();
     if (!Same(position, r.position) || !Same(rotation, r.rotation)) {
       r.position = position;
       r.rotation = rotation;
@@ -377,11 +393,23 @@ void PhysicsSystem::PushPoses() {
 }
 
 void PhysicsSystem::PullBodies() {
-  for (Record& r : records_) {
+  // Only bodies awake in the step can have moved.
+  for (ColliderId id : physics_.AwakeBodies()) {
+    Collider* c = Find(physics_.GetUser(id), id);
+    if (c == nullptr || c->record_ < 0) continue;
+    Record& r = records_[static_cast<std::size_t>(c->record_)];
     if (r.kind != Kind::Dynamic) continue;
     Transform& t = r.collider->transform();
-    t.SetPosition(physics_.GetPosition(r.id));
-    t.SetRotation(physics_.GetRotation(r.id));
+    Vec3 position;
+    Quat rotation;
+    physics_.GetPose(r.id, position, rotation);
+    if (t.Parent() == nullptr) {
+      t.localPosition = r.position = position;
+      t.localRotation = r.rotation = rotation;
+      continue;
+    }
+    t.SetPosition(position);
+    t.SetRotation(rotation);
     // Kept as the transform reads back, so that a parent's rounding is not taken for a script's move.
     r.position = t.Position();
     r.rotation = t.Rotation();

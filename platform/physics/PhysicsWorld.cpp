@@ -48,6 +48,23 @@ float CleanExtent(float v, float fallback) {
   return std::max(std::fabs(v), kMinExtent);
 }
 
+// How much of a body's inner radius its continuous-collision sphere takes: a little less than all,
+// so that a swept body ends its step just inside what it met and the contact is found at once.
+constexpr float kSweptSphereShare = 0.8f;
+
+// The radius of the largest sphere about the shape's centre that lies inside it.
+float InnerRadius(const btCollisionShape& shape) {
+  switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: return static_cast<const btSphereShape&>(shape).getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE: return static_cast<const btCapsuleShape&>(shape).getRadius();
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      return std::min({half.x(), half.y(), half.z()});
+    }
+    default: return kMinExtent;
+  }
+}
+
 int CleanLayer(int layer) { return std::clamp(layer, 0, kPhysicsLayerCount - 1); }
 
 std::uint64_t PairKey(ColliderId a, ColliderId b) {
@@ -131,7 +148,84 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Bullet finds a body in its list of moving bodies by a linear search when the body leaves, so taking
+// many bodies out (a scene unload) grew with the square of their number. The body's place in that
+// list is kept in its third user index instead.
+class BulletWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void addRigidBody(btRigidBody* body) override {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    NoteAdded(body);
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    NoteAdded(body);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    btAlignedObjectArray<btRigidBody*>& list = m_nonStaticRigidBodies;
+    const int at = body->getUserIndex3();
+    if (at >= 0 && at < list.size() && list[at] == body) {
+      // As btAlignedObjectArray::remove does: the last one takes its place.
+      const int last = list.size() - 1;
+      list.swap(at, last);
+      list[at]->setUserIndex3(at);
+      list.pop_back();
+    } else {
+      list.remove(body);
+    }
+    body->setUserIndex3(-1);
+    btCollisionWorld::removeCollisionObject(body);
+  }
+
+ private:
+  void NoteAdded(btRigidBody* body) {
+    const btAlignedObjectArray<btRigidBody*>& list = m_nonStaticRigidBodies;
+    body->setUserIndex3(list.size() > 0 && list[list.size() - 1] == body ? list.size() - 1 : -1);
+  }
+};
+
 }  // namespace
+
+// The broadphase pairs that have a trigger in them, kept as Bullet adds and removes pairs: the
+// candidates for the trigger tests, without walking every pair of the world. Bullet reports a pair
+// once when it is made and once when it goes; they are few, so a removal looks through the list.
+struct PhysicsWorld::TriggerPairs final : btOverlappingPairCallback {
+  struct Entry {
+    btCollisionObject* a;
+    btCollisionObject* b;
+    std::uint64_t key;
+  };
+  static btCollisionObject* Object(btBroadphaseProxy* p) { return static_cast<btCollisionObject*>(p->m_clientObject); }
+  static std::uint64_t Key(btBroadphaseProxy* p0, btBroadphaseProxy* p1) {
+    return PairKey(static_cast<ColliderId>(Object(p0)->getUserIndex()), static_cast<ColliderId>(Object(p1)->getUserIndex()));
+  }
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    btCollisionObject* a = Object(p0);
+    btCollisionObject* b = Object(p1);
+    if (a->hasContactResponse() && b->hasContactResponse()) return nullptr;
+    list.push_back({a, b, Key(p0, p1)});
+    return nullptr;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
+    if (!Object(p0)->hasContactResponse() || !Object(p1)->hasContactResponse()) Erase(Key(p0, p1));
+    return nullptr;
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher*) override {
+    const btCollisionObject* o = Object(proxy);
+    for (std::size_t i = list.size(); i-- > 0;)
+      if (list[i].a == o || list[i].b == o) Erase(list[i].key);
+  }
+  void Erase(std::uint64_t key) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].key != key) continue;
+      list[i] = list.back();
+      list.pop_back();
+      return;
+    }
+  }
+  std::vector<Entry> list;
+};
 
 struct PhysicsWorld::Collider {
   ColliderId id = kNoCollider;
@@ -153,6 +247,7 @@ struct PhysicsWorld::Collider {
   bool moved = false;   // placed by SetPose at least once: meets static triggers like a body
   int ignoreCount = 0;  // ignored pairs naming this collider
   glm::vec3 stepStartVelocity{0.0f};
+  bool awakeAtStepStart = false;
 
   bool Dynamic() const { return body != nullptr && !kinematic; }
   bool Mover() const { return body != nullptr || moved; }
@@ -177,8 +272,10 @@ PhysicsWorld::PhysicsWorld(glm::vec3 gravity) {
   broadphase = std::make_unique<btDbvtBroadphase>();
   filter = std::make_unique<PairFilter>(*this);
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+  triggerPairs = std::make_unique<TriggerPairs>();
+  broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(triggerPairs.get());
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+  world = std::make_unique<BulletWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
   world->setGravity(ToBt(CleanVector(gravity, {0.0f, -9.81f, 0.0f})));
   // Static colliders sleep and only SetPose updates their bounds, so a step's cost follows what moves.
   world->setForceUpdateAllAabbs(false);
@@ -192,6 +289,7 @@ PhysicsWorld::~PhysicsWorld() {
   world.reset();
   solver.reset();
   broadphase.reset();
+  triggerPairs.reset();
   filter.reset();
   dispatcher.reset();
   configuration.reset();
@@ -277,6 +375,11 @@ void PhysicsWorld::ApplyBodyKind(Collider& c) {
     body.setMassProps(c.mass, inertia);
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0);
+    // A body that moves more than its own inner size in a step (a shot) is swept along its path, so
+    // that it meets a thin collider it would otherwise pass between two steps.
+    const float inner = InnerRadius(*c.bulletShape);
+    body.setCcdMotionThreshold(inner);
+    body.setCcdSweptSphereRadius(inner * kSweptSphereShare);
   }
   body.setAngularFactor(c.freezeRotation ? 0.0f : 1.0f);
   body.setFlags(c.useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -292,6 +395,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
   c->scale = CleanVector(desc.scale, glm::vec3{1.0f});
   c->layer = CleanLayer(desc.layer);
   c->isTrigger = desc.isTrigger;
+  if (c->isTrigger) ++triggerCount;
   c->user = desc.user;
   c->friction = std::isfinite(desc.friction) ? std::max(desc.friction, 0.0f) : 0.5f;
   c->restitution = std::isfinite(desc.restitution) ? std::clamp(desc.restitution, 0.0f, 1.0f) : 0.0f;
@@ -324,6 +428,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
   if (c == nullptr) return;
   RemoveFromBullet(*c);
   ForgetPairs(id);
+  if (c->isTrigger) --triggerCount;
   if (c->ignoreCount > 0) {
     for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();) {
       if (KeyLow(*it) == id || KeyHigh(*it) == id) {
@@ -363,6 +468,7 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
   // Out of the world and back, so the broadphase drops the old pairs and filters the new ones afresh.
   RemoveFromBullet(*c);
   c->isTrigger = isTrigger;
+  triggerCount += isTrigger ? 1 : -1;
   int flags = c->object->getCollisionFlags();
   flags = isTrigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
   c->object->setCollisionFlags(flags);
@@ -497,6 +603,18 @@ glm::quat PhysicsWorld::GetRotation(ColliderId id) const {
   return ToGlm(c->object->getWorldTransform().getRotation());
 }
 
+void PhysicsWorld::GetPose(ColliderId id, glm::vec3& position, glm::quat& rotation) const {
+  const Collider* c = Find(id);
+  if (c == nullptr) {
+    position = glm::vec3{0.0f};
+    rotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
+    return;
+  }
+  const btTransform& t = c->object->getWorldTransform();
+  rotation = ToGlm(t.getRotation());
+  position = ToGlm(t.getOrigin()) - rotation * c->offset;
+}
+
 glm::vec3 PhysicsWorld::GetVelocity(ColliderId id) const {
   const Collider* c = Find(id);
   if (c == nullptr || c->body == nullptr) return glm::vec3{0.0f};
@@ -605,6 +723,7 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
 
 void PhysicsWorld::Step(float dt) {
   events.clear();
+  awakeBodies.clear();
   if (!std::isfinite(dt) || !(dt > 0.0f)) return;
 
   // Contact begins report how fast the pair met, before the solver pushes them apart.
@@ -612,20 +731,27 @@ void PhysicsWorld::Step(float dt) {
   for (int i = 0; i < bodies.size(); ++i) {
     auto* c = static_cast<Collider*>(bodies[i]->getUserPointer());
     c->stepStartVelocity = ToGlm(bodies[i]->getLinearVelocity());
+    c->awakeAtStepStart = bodies[i]->isActive();
   }
 
   TouchIdleMovers();
   world->stepSimulation(dt, 0);
-  // Bullet found its pairs from the poses before the step; bring the broadphase up to the new poses
-  // so that trigger tests see where everything is now.
-  world->updateAabbs();
-  TouchIdleMovers();
-  world->computeOverlappingPairs();
+  // A body that slept all through the step has not moved; one awake at either end may have.
+  for (int i = 0; i < bodies.size(); ++i) {
+    auto* c = static_cast<Collider*>(bodies[i]->getUserPointer());
+    if (c->Dynamic() && (c->awakeAtStepStart || bodies[i]->isActive())) awakeBodies.push_back(c->id);
+  }
 
+  // Contacts are the step's own manifolds.
   CollectContacts();
-  CollectTriggers();
-  Diff(contacts, nextContacts, PhysicsEventKind::ContactBegin, PhysicsEventKind::ContactEnd);
-  Diff(triggers, nextTriggers, PhysicsEventKind::TriggerEnter, PhysicsEventKind::TriggerExit);
+  DiffContacts();
+  if (triggerCount > 0 || !triggers.empty()) {
+    // Trigger tests see where everything is after the step: the bodies that moved bring their bounds
+    // up to date, which hands the broadphase's pair list any new pair at once.
+    RefreshBodyBounds();
+    CollectTriggers();
+    Diff(triggers, nextTriggers, PhysicsEventKind::TriggerEnter, PhysicsEventKind::TriggerExit);
+  }
   std::sort(events.begin(), events.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) {
     const bool xEnd = IsEnd(x.kind);
     const bool yEnd = IsEnd(y.kind);
@@ -650,6 +776,10 @@ void PhysicsWorld::TouchIdleMovers() {
   }
 }
 
+void PhysicsWorld::RefreshBodyBounds() {
+  for (ColliderId id : awakeBodies) world->updateSingleAabb(Find(id)->object.get());
+}
+
 void PhysicsWorld::CollectContacts() {
   nextContacts.clear();
   const int count = dispatcher->getNumManifolds();
@@ -657,6 +787,8 @@ void PhysicsWorld::CollectContacts() {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
     const int points = manifold->getNumContacts();
     if (points == 0) continue;
+    // A swept body's look-ahead points are in manifolds too; with a trigger they are no contact.
+    if (!manifold->getBody0()->hasContactResponse() || !manifold->getBody1()->hasContactResponse()) continue;
     const auto* ca = static_cast<const Collider*>(manifold->getBody0()->getUserPointer());
     const auto* cb = static_cast<const Collider*>(manifold->getBody1()->getUserPointer());
     if (ca == nullptr || cb == nullptr) continue;
@@ -672,24 +804,33 @@ void PhysicsWorld::CollectContacts() {
     nextContacts.push_back({PairKey(ca->id, cb->id), ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * btScalar(0.5)),
                             vLow - vHigh});
   }
-  std::sort(nextContacts.begin(), nextContacts.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
-  nextContacts.erase(std::unique(nextContacts.begin(), nextContacts.end(),
-                                 [](const PairState& x, const PairState& y) { return x.key == y.key; }),
-                     nextContacts.end());
+}
+
+void PhysicsWorld::DiffContacts() {
+  // Bullet keeps its manifolds in order from step to step: the same pairs in the same order mean
+  // nothing began or ended. Otherwise both sides are sorted and compared.
+  bool same = contacts.size() == nextContacts.size();
+  for (std::size_t i = 0; same && i < contacts.size(); ++i) same = contacts[i].key == nextContacts[i].key;
+  if (!same) {
+    const auto byKey = [](const PairState& x, const PairState& y) { return x.key < y.key; };
+    const auto sameKey = [](const PairState& x, const PairState& y) { return x.key == y.key; };
+    sortedPrevious.assign(contacts.begin(), contacts.end());
+    sortedCurrent.assign(nextContacts.begin(), nextContacts.end());
+    for (std::vector<PairState>* v : {&sortedPrevious, &sortedCurrent}) {
+      std::sort(v->begin(), v->end(), byKey);
+      v->erase(std::unique(v->begin(), v->end(), sameKey), v->end());
+    }
+    Diff(sortedPrevious, sortedCurrent, PhysicsEventKind::ContactBegin, PhysicsEventKind::ContactEnd);
+  }
+  contacts.swap(nextContacts);
 }
 
 void PhysicsWorld::CollectTriggers() {
   nextTriggers.clear();
-  btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < pairs.size(); ++i) {
-    auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-    if (a->hasContactResponse() && b->hasContactResponse()) continue;
+  for (const TriggerPairs::Entry& pair : triggerPairs->list) {
     // Bounds overlap is only a candidate: test the shapes themselves at their poses after the step.
-    if (!ShapesOverlap(*world, *a, *b)) continue;
-    const auto id0 = static_cast<ColliderId>(a->getUserIndex());
-    const auto id1 = static_cast<ColliderId>(b->getUserIndex());
-    const std::uint64_t key = PairKey(id0, id1);
+    if (!ShapesOverlap(*world, *pair.a, *pair.b)) continue;
+    const std::uint64_t key = pair.key;
     nextTriggers.push_back({key, glm::vec3{0.0f}, VelocityOf(KeyLow(key)) - VelocityOf(KeyHigh(key))});
   }
   std::sort(nextTriggers.begin(), nextTriggers.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });

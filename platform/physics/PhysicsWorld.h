@@ -64,6 +64,8 @@ class PhysicsWorld {
   glm::vec3 GetPosition(ColliderId id) const;
   /// Rotation; identity for a bad id.
   glm::quat GetRotation(ColliderId id) const;
+  /// Both of the above at once.
+  void GetPose(ColliderId id, glm::vec3& position, glm::quat& rotation) const;
   /// Linear velocity of the shape centre in m/s; zero without a body; a kinematic body's comes from its last move.
   glm::vec3 GetVelocity(ColliderId id) const;
   /// Sets the linear velocity of a dynamic body in m/s and wakes it.
@@ -96,6 +98,8 @@ class PhysicsWorld {
   void Step(float dt);
   /// Events of the last step.
   const std::vector<PhysicsEvent>& Events() const { return events; }
+  /// The dynamic bodies awake in the last step (the only ones it can have moved), in no set order.
+  const std::vector<ColliderId>& AwakeBodies() const { return awakeBodies; }
 
   /// Nearest hit within maxDistance metres along `direction` (any length but zero); triggers only
   /// when asked. Nothing for a zero or non-finite direction or a distance that is not positive.
@@ -111,6 +115,7 @@ class PhysicsWorld {
  private:
   struct Collider;
   struct PairFilter;
+  struct TriggerPairs;
   struct PairState {
     std::uint64_t key;  // lower id in the high half
     glm::vec3 point;
@@ -128,8 +133,10 @@ class PhysicsWorld {
   void ForgetPairs(ColliderId id);
   void ForgetPair(std::uint64_t key);
   void TouchIdleMovers();
+  void RefreshBodyBounds();
   void CollectContacts();
   void CollectTriggers();
+  void DiffContacts();
   void Diff(std::vector<PairState>& previous, std::vector<PairState>& current, PhysicsEventKind beginKind,
             PhysicsEventKind endKind);
   PhysicsEvent MakeEvent(PhysicsEventKind kind, const PairState& pair) const;
@@ -140,13 +147,19 @@ class PhysicsWorld {
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<PairFilter> filter;
+  std::unique_ptr<TriggerPairs> triggerPairs;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
   std::vector<std::unique_ptr<Collider>> colliders;  // slot id - 1; ids are never reused
   std::unordered_set<std::uint64_t> ignoredPairs;
-  std::vector<PairState> contacts, nextContacts;  // sorted by key
+  // Contacts of the last step and this one, in the order of Bullet's manifolds (which keeps from step
+  // to step): a step whose pairs are those of the last is seen in one pass, with nothing to sort.
+  std::vector<PairState> contacts, nextContacts;
+  std::vector<PairState> sortedPrevious, sortedCurrent;
   std::vector<PairState> triggers, nextTriggers;  // sorted by key
   std::vector<PhysicsEvent> events;
+  std::vector<ColliderId> awakeBodies;
+  int triggerCount = 0;  // colliders that are triggers: with none, a step has no trigger work at all
 };
 
 }  // namespace platform

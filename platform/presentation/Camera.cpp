@@ -57,7 +57,18 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z};
 }
 
+std::optional<FieldError> Camera::CheckValues(const Camera& c) {
+  // A projection needs an opening angle strictly between 0 and 180 degrees and 0 < near < far.
+  if (!(c.fieldOfView > 0.0f && c.fieldOfView < 180.0f))
+    return FieldError{"/fieldOfView", "the field of view must be above 0 and below 180 degrees"};
+  if (!(c.nearClipPlane > 0.0f)) return FieldError{"/nearClipPlane", "the near clip plane must be above 0"};
+  if (!(c.farClipPlane > c.nearClipPlane) || !std::isfinite(c.farClipPlane / c.nearClipPlane))
+    return FieldError{"/farClipPlane", "the far clip plane must lie beyond the near clip plane"};
+  return std::nullopt;
+}
+
 void Camera::Describe(TypeBuilder<Camera>& t) {
+  t.Checked<&Camera::CheckValues>();
   t.Field<&Camera::fieldOfView>("fieldOfView")
       .Field<&Camera::nearClipPlane>("nearClipPlane")
       .Field<&Camera::farClipPlane>("farClipPlane")

@@ -27,6 +27,8 @@ class Camera : public Component {
   glm::mat4 ProjectionMatrix(float aspect) const;
 
   static void Describe(TypeBuilder<Camera>& t);
+  /// The projection needs 0 < fieldOfView < 180 and 0 < nearClipPlane < farClipPlane.
+  static std::optional<FieldError> CheckValues(const Camera& c);
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@ namespace {
 // The frame the kept commands belong to: a new frame starts an empty list, so nothing that drives the
 // world has to remember to clear it, and a frame without GUI calls draws nothing old.
 std::uint64_t gFrame = 0;
+GuiLayer gLayer = GuiLayer::Overlay;
 
 std::vector<GuiCommand>& Raw() {
   static std::vector<GuiCommand> commands = [] {
@@ -28,6 +29,7 @@ std::vector<GuiCommand>& List() {
   if (frame != gFrame) {
     commands.clear();
     gFrame = frame;
+    gLayer = GuiLayer::Overlay;
   }
   return commands;
 }
@@ -41,7 +43,9 @@ void GUI::Label(GuiRect rect, std::string_view text, const GUIStyle& style) {
   const std::size_t n = std::min(text.size(), c.text.size());
   std::memcpy(c.text.data(), text.data(), n);
   c.textLength = static_cast<std::uint16_t>(n);
-  List().push_back(c);
+  std::vector<GuiCommand>& list = List();
+  c.layer = gLayer;
+  list.push_back(c);
 }
 
 void GUI::DrawTexture(GuiRect rect, const TextureRef& texture) {
@@ -49,10 +53,20 @@ void GUI::DrawTexture(GuiRect rect, const TextureRef& texture) {
   c.kind = GuiCommand::Kind::Texture;
   c.rect = rect;
   c.texture = &texture;
-  List().push_back(c);
+  std::vector<GuiCommand>& list = List();
+  c.layer = gLayer;
+  list.push_back(c);
+}
+
+void GUI::SetLayer(GuiLayer layer) {
+  List();  // a new frame resets the layer first
+  gLayer = layer;
 }
 
 const std::vector<GuiCommand>& GUI::Commands() { return List(); }
-void GUI::BeginFrame() { List().clear(); }
+void GUI::BeginFrame() {
+  List().clear();
+  gLayer = GuiLayer::Overlay;
+}
 
 }  // namespace platform

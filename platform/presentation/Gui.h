@@ -28,9 +28,15 @@ struct GUIStyle {
   GUIStyleState normal;
 };
 
+/// Where GUI commands are drawn: Overlay above everything (the default), World beneath the
+/// screen-space UI, so that markers placed on the world (crosshair, lock-on brackets, names) stay
+/// under the HUD and behind a pause, fail or success panel.
+enum class GuiLayer { Overlay, World };
+
 /// One drawn element; text is kept inline so that a steady frame allocates nothing.
 struct GuiCommand {
   enum class Kind { Label, Texture } kind = Kind::Label;
+  GuiLayer layer = GuiLayer::Overlay;
   GuiRect rect;
   GUIStyle style;
   std::array<char, 160> text{};
@@ -43,6 +49,8 @@ class GUI {
  public:
   static void Label(GuiRect rect, std::string_view text, const GUIStyle& style);
   static void DrawTexture(GuiRect rect, const TextureRef& texture);
+  /// The layer of the commands that follow, until changed; every frame starts on Overlay.
+  static void SetLayer(GuiLayer layer);
   /// This frame's commands, in call order (a new frame of the current world starts an empty list).
   static const std::vector<GuiCommand>& Commands();
   /// Empties this frame's list (tests that call OnGUI by hand).

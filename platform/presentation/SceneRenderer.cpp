@@ -52,8 +52,9 @@ glm::vec4 SceneRenderer::ClearColor() {
 
 void SceneRenderer::Draw(World& world, int widthPx, int heightPx) {
   DrawMeshes(world);
+  DrawGui(widthPx, heightPx, GuiLayer::World);
   DrawCanvases(world, widthPx, heightPx);
-  DrawGui(widthPx, heightPx);
+  DrawGui(widthPx, heightPx, GuiLayer::Overlay);
 }
 
 void SceneRenderer::DrawMeshes(World& world) {
@@ -99,8 +100,12 @@ void SceneRenderer::DrawCanvases(World& world, int widthPx, int heightPx) {
       if (const auto* rt = o->GetComponent<RectTransform>()) {
         const ScreenRect r = rt->ScreenRectOn(w, h);
         if (const auto* img = o->GetComponent<Image>(); img != nullptr && img->enabled()) {
-          renderer_.DrawRect(r.x, r.y, r.width, r.height, Tinted(*o, img->color), 0, img->fillAmount,
-                             img->cornerRadius * scale * std::min(o->transform().localScale.x, o->transform().localScale.y));
+          // A textured image (an arrow, an icon) keeps its texture and turns with its object.
+          const TextureId texture = img->texture ? renderer_.LoadTexture(img->texture.name) : 0;
+          const float turn = glm::radians(o->transform().EulerAngles().z);
+          renderer_.DrawRect(r.x, r.y, r.width, r.height, Tinted(*o, img->color), texture, img->fillAmount,
+                             img->cornerRadius * scale * std::min(o->transform().localScale.x, o->transform().localScale.y),
+                             turn);
         }
         if (const auto* text = o->GetComponent<Text>(); text != nullptr && text->enabled() && !text->text.empty()) {
           const float size = text->fontSize * scale * o->transform().localScale.y;
@@ -145,10 +150,11 @@ const std::string& SceneRenderer::Wrapped(const Text& text, float sizePx, float 
   return e.lines;
 }
 
-void SceneRenderer::DrawGui(int widthPx, int heightPx) {
+void SceneRenderer::DrawGui(int widthPx, int heightPx, GuiLayer layer) {
   (void)widthPx;
   const float h = static_cast<float>(heightPx);
   for (const GuiCommand& c : GUI::Commands()) {
+    if (c.layer != layer) continue;
     const float y = h - c.rect.y - c.rect.height;  // GUI rectangles count from the top
     if (c.kind == GuiCommand::Kind::Label) {
       const float size = c.style.fontSize > 0 ? static_cast<float>(c.style.fontSize) : 24.0f;

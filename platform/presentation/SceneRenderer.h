@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/presentation/Gui.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -26,7 +27,8 @@ class SceneRenderer {
  private:
   void DrawMeshes(World& world);
   void DrawCanvases(World& world, int widthPx, int heightPx);
-  void DrawGui(int widthPx, int heightPx);
+  // The GUI commands of one layer: World beneath the canvases, Overlay above them.
+  void DrawGui(int widthPx, int heightPx, GuiLayer layer);
 
   /// The label's text broken into lines that fit `width` pixels (kept until the text or size changes).
   const std::string& Wrapped(const Text& text, float sizePx, float width);

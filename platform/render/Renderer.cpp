@@ -144,11 +144,11 @@ void Renderer::SetSkyEnabled(bool enabled) { impl->skyEnabled = enabled; }
 void Renderer::DrawMesh(MeshKind kind, const glm::mat4& model, glm::vec4 color) { impl->meshes.Add(kind, model, color); }
 
 void Renderer::DrawRect(float x, float y, float w, float h, glm::vec4 color, TextureId texture, float fillAmount,
-                        float cornerRadius) {
+                        float cornerRadius, float rotation) {
   GLuint gl = 0;
   // Unknown ids draw as plain colour rather than binding a name GL never gave us.
   if (texture != 0 && texture <= impl->textures.size()) gl = impl->textures[texture - 1];
-  impl->sprites.Add(x, y, w, h, color, gl, fillAmount, cornerRadius);
+  impl->sprites.Add(x, y, w, h, color, gl, fillAmount, cornerRadius, rotation);
 }
 
 void Renderer::DrawText(std::string_view text, float x, float y, float w, float h, float fontSizePx, glm::vec4 color,

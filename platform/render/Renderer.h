@@ -53,9 +53,10 @@ class Renderer {
 
   // Queues a rectangle in pixels from the bottom-left corner; `texture` (0 for none) is tinted by
   // `color`, `fillAmount` 0..1 keeps that share from the left (texture cut, not squeezed), and
-  // `cornerRadius` in pixels rounds the corners (up to half the shorter side).
+  // `cornerRadius` in pixels rounds the corners (up to half the shorter side), and `rotation` turns the
+  // rectangle counter-clockwise about its centre, in radians.
   void DrawRect(float x, float y, float w, float h, glm::vec4 color, TextureId texture = 0, float fillAmount = 1.0f,
-                float cornerRadius = 0);
+                float cornerRadius = 0, float rotation = 0);
   // Queues UTF-8 text ('\n' breaks lines) placed in the rectangle (x, y, w, h) by `align`; text larger
   // than the rectangle overflows it. Sizes are rounded to whole pixels (1..512). Rendered strings are
   // cached by text and size, so steady frames upload nothing.

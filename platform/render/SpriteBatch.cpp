@@ -59,7 +59,7 @@ bool SpriteBatch::Init(std::string* error) {
 }
 
 void SpriteBatch::Add(float x, float y, float w, float h, glm::vec4 color, GLuint texture, float fillAmount,
-                      float cornerRadius) {
+                      float cornerRadius, float rotation) {
   if (!Finite(x) || !Finite(y) || !(w > 0.0f) || !(h > 0.0f) || !Finite(w) || !Finite(h)) return;
   color = glm::clamp(color, glm::vec4(0.0f), glm::vec4(1.0f));
   if (!(color.w > 0.0f)) return;
@@ -81,9 +81,13 @@ void SpriteBatch::Add(float x, float y, float w, float h, glm::vec4 color, GLuin
   if (batches.empty() || batches.back().texture != texture) {
     batches.push_back({texture, static_cast<GLint>(vertices.size()), 0});
   }
+  // Turned about the centre; the rounded outline is worked out in the rectangle's own frame.
+  const float c = Finite(rotation) ? std::cos(rotation) : 1.0f;
+  const float s = Finite(rotation) ? std::sin(rotation) : 0.0f;
   for (int i : order) {
-    vertices.push_back({xs[i], ys[i], us[i], vs[i], color.x, color.y, color.z, color.w, xs[i] - cx, ys[i] - cy,
-                        0.5f * w, 0.5f * h, radius});
+    const float lx = xs[i] - cx, ly = ys[i] - cy;
+    vertices.push_back({cx + lx * c - ly * s, cy + lx * s + ly * c, us[i], vs[i], color.x, color.y, color.z, color.w,
+                        lx, ly, 0.5f * w, 0.5f * h, radius});
   }
   batches.back().count += 6;
 }

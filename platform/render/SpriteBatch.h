@@ -23,8 +23,10 @@ class SpriteBatch {
   // Builds the program, buffers and the white texture used for untextured rectangles.
   bool Init(std::string* error);
   // Queues a rectangle in pixels from the bottom-left; texture 0 means plain colour. The texture's
-  // first row is the rectangle's top. fillAmount 0..1 keeps that share from the left.
-  void Add(float x, float y, float w, float h, glm::vec4 color, GLuint texture, float fillAmount, float cornerRadius);
+  // first row is the rectangle's top. fillAmount 0..1 keeps that share from the left. `rotation` turns
+  // the rectangle counter-clockwise about its centre, in radians.
+  void Add(float x, float y, float w, float h, glm::vec4 color, GLuint texture, float fillAmount, float cornerRadius,
+           float rotation = 0.0f);
   // Draws and forgets everything queued over a framebuffer of the given size.
   void Flush(int screenWidth, int screenHeight);
   // Drops everything queued without drawing.

@@ -2,8 +2,13 @@
 
 #include "platform/log/Log.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <array>
 #include <cstdio>
@@ -203,15 +208,39 @@ struct Opened {
   ProgressKeyMap cache;
 };
 
-// Any non-empty SQLite database starts with these 16 bytes.
-bool HasDatabaseHeader(const fs::path& file) {
+// What the first 100 bytes of the file say, read before SQLite sees it: "" when they are those of a
+// database this SQLite can read, else what is wrong. A file SQLite refuses by its header (a newer
+// schema format, say) is as unreadable as a damaged one.
+std::string HeaderProblem(const fs::path& file) {
   static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
   std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return true;  // let SQLite report why it cannot be read
-  char header[sizeof kMagic] = {};
+  if (!in) return "";  // let SQLite report why it cannot be read
+  unsigned char header[100] = {};
   const size_t got = std::fread(header, 1, sizeof header, in);
   std::fclose(in);
-  return got == 0 || (got == sizeof header && std::memcmp(header, kMagic, sizeof kMagic) == 0);
+  if (got < sizeof header || std::memcmp(header, kMagic, sizeof kMagic) != 0) return "it is not a SQLite database";
+  const unsigned pageSize = (header[16] << 8) | header[17];
+  const bool pageSizeOk = pageSize == 1 || (pageSize >= 512 && (pageSize & (pageSize - 1)) == 0);
+  const uint32_t schemaFormat = (uint32_t{header[44]} << 24) | (uint32_t{header[45]} << 16) |
+                                (uint32_t{header[46]} << 8) | uint32_t{header[47]};
+  if (!pageSizeOk || header[18] < 1 || header[18] > 2 || header[19] < 1 || header[19] > 2 || header[21] != 64 ||
+      header[22] != 32 || header[23] != 32)
+    return "its database header is damaged";
+  if (schemaFormat > 4) return "its header declares the unsupported schema format " + std::to_string(schemaFormat);
+  return "";
+}
+
+// A -wal, -shm or -journal that is a folder, a pipe or a device: SQLite would fail on it, or block.
+std::string SidecarProblem(const fs::path& file) {
+  for (const char* suffix : kSidecarSuffixes) {
+    fs::path side = file;
+    side += suffix;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(side, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+      return "its " + std::string(suffix + 1) + " file " + Quoted(side) + " is not a regular file";
+  }
+  return "";
 }
 
 // Opens an existing file and checks, before anything is written to it, that it is our store.
@@ -219,8 +248,8 @@ Opened OpenExisting(const fs::path& file) {
   Opened opened;
   // Settled before SQLite sees the file: with a -wal beside it SQLite would rebuild the -shm index
   // even for a file that is no database at all.
-  if (!HasDatabaseHeader(file)) {
-    opened.outcome = Damaged("it is not a SQLite database");
+  if (std::string problem = HeaderProblem(file); !problem.empty()) {
+    opened.outcome = Damaged(std::move(problem));
     return opened;
   }
   sqlite3* raw = nullptr;
@@ -339,6 +368,112 @@ bool HasSidecars(const fs::path& file) {
 
 SqliteProgressStore::CommittedWriteHook committedWriteHook = nullptr;
 
+// A file name as SQLite's URI form wants it: '?', '#' and '%' would otherwise start its parameters.
+std::string FileUri(const fs::path& file, const char* parameters) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '?' || c == '#' || c == '%') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + parameters;
+}
+
+// Opens `file` for reading only. Where even that fails (a folder that cannot hold the log's index,
+// a -wal that is no file), the file is read as it stands on disk, without its log.
+SqliteDb OpenForReading(const fs::path& file, bool asItStands) {
+  sqlite3* raw = nullptr;
+  if (!asItStands) {
+    const int rc = sqlite3_open_v2(FileUri(file, "mode=ro").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    SqliteDb db(raw);
+    int64_t tables = 0;
+    if (rc == SQLITE_OK && QueryInt(raw, "SELECT count(*) FROM sqlite_master", &tables).verdict == Verdict::Ok) return db;
+  }
+  raw = nullptr;
+  const int rc = sqlite3_open_v2(FileUri(file, "immutable=1").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  SqliteDb db(raw);
+  if (rc != SQLITE_OK) db.reset();
+  return db;
+}
+
+void ReadRows(sqlite3* db, ProgressKeyMap* out) {
+  if (db == nullptr) return;
+  ProgressKeyMap& rows = *out;
+  SqliteStatement statement;
+  if (Prepare(db, "SELECT key, value FROM prefs", &statement).verdict != Verdict::Ok) return;
+  while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+    if (sqlite3_column_type(statement.get(), 0) != SQLITE_TEXT || sqlite3_column_type(statement.get(), 1) != SQLITE_INTEGER)
+      continue;
+    const int64_t value = sqlite3_column_int64(statement.get(), 1);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) continue;
+    rows.insert_or_assign(Text(statement.get(), 0), static_cast<int32_t>(value));
+  }
+}
+
+// Every row of a file set aside that SQLite still gives out: integer values under text keys, read
+// until the first fault. SQLite is given a copy of the file and its log, so the copy set aside keeps
+// every byte (reading would rebuild its index, or drop a log beside an empty file).
+ProgressKeyMap Salvage(const fs::path& aside) {
+  ProgressKeyMap rows;
+  std::error_code ec;
+  if (!fs::is_regular_file(aside, ec) || fs::file_size(aside, ec) == 0) return rows;
+  std::string pattern = (fs::temp_directory_path(ec) / "army-salvage-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return rows;
+  const fs::path scratch = pattern;
+  const fs::path copy = scratch / "progress.db";
+  bool copied = fs::copy_file(aside, copy, ec) && !ec;
+  const fs::path wal = WithSuffix(aside, "-wal");
+  if (copied && fs::is_regular_file(fs::symlink_status(wal, ec))) copied = fs::copy_file(wal, WithSuffix(copy, "-wal"), ec) && !ec;
+  sqlite3* raw = nullptr;
+  if (copied && sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) copied = false;
+  SqliteDb db(raw);
+  if (!copied) db.reset();
+  ReadRows(db.get(), &rows);
+  db.reset();
+  fs::remove_all(scratch, ec);
+  return rows;
+}
+
+
+// Writes the salvaged rows into the fresh store in one transaction; false when the disk refused.
+bool StoreRows(sqlite3* db, const ProgressKeyMap& rows) {
+  if (rows.empty()) return true;
+  if (Execute(db, "BEGIN IMMEDIATE").verdict != Verdict::Ok) return false;
+  SqliteStatement insert;
+  bool ok = Prepare(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", &insert).verdict == Verdict::Ok;
+  for (auto it = rows.begin(); ok && it != rows.end(); ++it) {
+    sqlite3_bind_text64(insert.get(), 1, it->first.data(), it->first.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_int(insert.get(), 2, it->second);
+    ok = sqlite3_step(insert.get()) == SQLITE_DONE;
+    sqlite3_reset(insert.get());
+  }
+  insert.reset();
+  ok = ok && Execute(db, "COMMIT").verdict == Verdict::Ok;
+  if (!ok && !sqlite3_get_autocommit(db)) Execute(db, "ROLLBACK");
+  return ok;
+}
+
+// One game writes a data folder at a time: the first takes this lock (the system drops it when the
+// process ends, however it ends) and the others only read. -1 with `held` set when another has it.
+int TakeWriterLock(const fs::path& file, bool* held) {
+  *held = false;
+  fs::path lockFile = file;
+  lockFile += ".lock";
+  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    *held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 void SqliteProgressStore::SetCommittedWriteHook(CommittedWriteHook hook) { committedWriteHook = hook; }
@@ -348,48 +483,109 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const fs::path& f
     if (error) *error = "Cannot open the progress store " + Quoted(file) + ": " + message;
     return nullptr;
   };
+  // When the store cannot be written, the stored progress is still shown: read it as it stands.
+  auto readOnly = [&](const std::string& why, int lockFd) -> std::unique_ptr<SqliteProgressStore> {
+    std::error_code ec;
+    const bool present = fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0 && !ec;
+    ProgressKeyMap values;
+    bool read = false;
+    if (present && HeaderProblem(file).empty()) {
+      SqliteDb db = OpenForReading(file, !SidecarProblem(file).empty());
+      read = db && CheckTableShape(db.get()).verdict == Verdict::Ok &&
+             LoadCache(db.get(), file, &values).verdict == Verdict::Ok;
+    }
+    if (!read && present) {
+      if (lockFd >= 0) ::close(lockFd);
+      return fail(why);
+    }
+    Log::Warning("The progress store " + Quoted(file) + " " + why + "; the stored progress is shown, but new " +
+                 "progress in this game cannot be kept");
+    auto store = std::unique_ptr<SqliteProgressStore>(
+        new SqliteProgressStore(file, SqliteDb(), SqliteStatement(), std::move(values)));
+    store->lockFd = lockFd;
+    return store;
+  };
 
   std::error_code ec;
   const fs::path folder = file.parent_path();
   if (!folder.empty()) {
     fs::create_directories(folder, ec);
-    if (ec) return fail("cannot create the folder " + Quoted(folder) + ": " + ec.message());
+    if (ec && !fs::is_directory(folder)) return fail("cannot create the folder " + Quoted(folder) + ": " + ec.message());
     if (!fs::is_directory(folder, ec)) return fail(Quoted(folder) + " is not a folder");
   }
 
   const fs::file_status status = fs::status(file, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) return fail("it exists but is not a regular file");
 
-  // SQLite deletes a -wal found beside an empty file; an empty file counts as missing here.
+  bool heldElsewhere = false;
+  const int lockFd = TakeWriterLock(file, &heldElsewhere);
+  if (heldElsewhere) return readOnly("is in use by another game running on the same data folder", -1);
+  auto writeFailed = [&](const std::string& why) {
+    return readOnly("cannot be written (" + why + ")", lockFd);
+  };
+
   const bool present = fs::exists(status);
   const bool empty = present && fs::file_size(file, ec) == 0 && !ec;
   Opened opened;
+  fs::path aside;         // where an unreadable file went
+  std::string damage;     // and why it could not be read
   if (present && !empty) {
-    opened = OpenExisting(file);
-    if (opened.outcome.verdict == Verdict::Failed) return fail(opened.outcome.detail);
+    if (std::string problem = SidecarProblem(file); !problem.empty()) opened.outcome = Damaged(std::move(problem));
+    else opened = OpenExisting(file);
+    if (opened.outcome.verdict == Verdict::Failed) return writeFailed(opened.outcome.detail);
     if (opened.outcome.verdict == Verdict::Damaged) {
       opened.db.reset();  // close before the rename, so nothing of it stays open
-      fs::path aside;
       std::string moveError;
-      if (!FindAsideName(file, &aside)) return fail("no free name to move the unreadable file aside");
-      if (!MoveAside(file, aside, &moveError)) return fail(moveError);
-      Log::Warning("The progress store " + Quoted(file) + " could not be read (" + opened.outcome.detail +
-                   "); it was moved aside to " + Quoted(aside) + " and a fresh store was started");
+      if (!FindAsideName(file, &aside)) return writeFailed("no free name to move the unreadable file aside");
+      if (!MoveAside(file, aside, &moveError)) return writeFailed(moveError);
+      damage = opened.outcome.detail;
     }
+  } else if (empty) {
+    // An empty file is what a store becomes when its bytes are lost: say so, and keep it aside.
+    std::string moveError;
+    if (!FindAsideName(file, &aside)) return writeFailed("no free name to move the empty file aside");
+    if (!MoveAside(file, aside, &moveError)) return writeFailed(moveError);
+    damage = HasSidecars(aside) ? "it was empty, with journal files beside it" : "it was empty";
   } else if (HasSidecars(file)) {
     // A journal left without its database would be replayed into the new file: keep it, but aside.
-    fs::path aside;
     std::string moveError;
-    if (!FindAsideName(file, &aside)) return fail("no free name to move the leftover journal files aside");
-    if (!MoveAside(file, aside, &moveError)) return fail(moveError);
-    Log::Warning("The progress store " + Quoted(file) + " was " + (present ? "empty" : "missing") +
-                 " but journal files were left beside it; they were moved aside as " +
-                 Quoted(WithSuffix(aside, "-wal")) + " and the like, and a fresh store was started");
+    if (!FindAsideName(file, &aside)) return writeFailed("no free name to move the leftover journal files aside");
+    if (!MoveAside(file, aside, &moveError)) return writeFailed(moveError);
+    Log::Warning("The progress store " + Quoted(file) + " was missing but journal files were left beside it; they "
+                 "were moved aside as " + Quoted(WithSuffix(aside, "-wal")) + " and the like, and a fresh store "
+                 "was started");
+    aside.clear();
   }
 
   if (!opened.db || opened.outcome.verdict != Verdict::Ok) {
     opened = CreateFresh(file);
-    if (opened.outcome.verdict != Verdict::Ok) return fail(opened.outcome.detail);
+    if (opened.outcome.verdict != Verdict::Ok) {
+      opened.db.reset();
+      if (!aside.empty()) {
+        // No fresh store can be made (a full disk): the old file goes back where the next start
+        // will find it again, and what it holds is shown meanwhile.
+        std::error_code removeError;
+        fs::remove(file, removeError);
+        std::string moveError;
+        if (MoveAside(aside, file, &moveError)) return writeFailed(damage + "; " + opened.outcome.detail);
+      }
+      if (lockFd >= 0) ::close(lockFd);
+      return fail(opened.outcome.detail);
+    }
+  }
+  if (!aside.empty()) {
+    // Before the fresh start, whatever the old file still gives out is carried over.
+    ProgressKeyMap rows = Salvage(aside);
+    std::string kept = "nothing could be read back from it";
+    if (!rows.empty() && StoreRows(opened.db.get(), rows)) {
+      kept = std::to_string(rows.size()) + (rows.size() == 1 ? " stored value was" : " stored values were") +
+             " read back from it and kept";
+      for (auto& [key, value] : rows) opened.cache.insert_or_assign(key, value);
+    } else if (!rows.empty()) {
+      kept = std::to_string(rows.size()) + " values could be read back from it but not stored again";
+    }
+    Log::Warning("The progress store " + Quoted(file) + " could not be read (" + damage + "); it was moved aside to " +
+                 Quoted(aside) + " and a fresh store was started; " + kept);
   }
 
   SqliteStatement upsertStatement;
@@ -397,12 +593,18 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const fs::path& f
                                    "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                                    &upsertStatement);
-  if (prepared.verdict != Verdict::Ok) return fail(prepared.detail);
+  if (prepared.verdict != Verdict::Ok) {
+    upsertStatement.reset();
+    opened.db.reset();
+    return writeFailed(prepared.detail);
+  }
 
   // Opening may have written: a new file's schema, the journal mode, files moved aside.
   if (committedWriteHook != nullptr) committedWriteHook();
-  return std::unique_ptr<SqliteProgressStore>(
+  auto store = std::unique_ptr<SqliteProgressStore>(
       new SqliteProgressStore(file, std::move(opened.db), std::move(upsertStatement), std::move(opened.cache)));
+  store->lockFd = lockFd;
+  return store;
 }
 
 SqliteProgressStore::SqliteProgressStore(fs::path storeFile, SqliteDb openDb, SqliteStatement upsert,
@@ -421,7 +623,12 @@ bool SqliteProgressStore::FileStillInPlace() const {
          static_cast<uint64_t>(info.st_ino) == fileInode;
 }
 
-SqliteProgressStore::~SqliteProgressStore() = default;
+SqliteProgressStore::~SqliteProgressStore() {
+  // The connection closes first; the writer's lock goes last.
+  upsertStatement.reset();
+  db.reset();
+  if (lockFd >= 0) ::close(lockFd);
+}
 
 int32_t SqliteProgressStore::GetInt(std::string_view key) {
   // The cache holds every row since open and every write since: only this process writes the file.
@@ -432,6 +639,12 @@ int32_t SqliteProgressStore::GetInt(std::string_view key) {
 bool SqliteProgressStore::HasKey(std::string_view key) { return cache.find(key) != cache.end(); }
 
 void SqliteProgressStore::SetInt(std::string_view key, int32_t value) {
+  if (!db) {
+    // Read only (said once, at open): the value lasts for this session.
+    if (auto it = cache.find(key); it != cache.end()) it->second = value;
+    else cache.emplace(std::string(key), value);
+    return;
+  }
   sqlite3_stmt* statement = upsertStatement.get();
   sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   sqlite3_bind_int(statement, 2, value);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 
@@ -67,19 +68,25 @@ nlohmann::json FieldTraits<ButtonBinding>::ToJson(const ButtonBinding& v) {
   return out;
 }
 
-bool Button::Click() {
-  if (!interactable || !IsActiveAndEnabled()) return false;
-  // Copy: a handler may load a scene or change this button's bindings.
-  const std::vector<ButtonBinding> bindings = onClick;
+void RunBindings(const std::vector<ButtonBinding>& list) {
+  // Copy: a handler may load a scene or change the bindings it was called from.
+  const std::vector<ButtonBinding> bindings = list;
   for (const ButtonBinding& b : bindings) {
     GameObject* target = b.target.Get();
-    const TypeInfo* type = World::Current()->Registry().Find(b.component);
+    const TypeInfo* type = World::Current() ? World::Current()->Registry().Find(b.component) : nullptr;
     if (target == nullptr || type == nullptr) continue;
     Component* c = target->GetComponent(*type);
     const OperationInfo* op = type->FindOperation(b.operation);
     if (c == nullptr || op == nullptr) continue;
     op->call(c, b.arg);
   }
+}
+
+bool Button::Click() {
+  if (!interactable || !IsActiveAndEnabled()) return false;
+  if (clickSound)
+    if (AudioDevice* audio = Audio::Device()) audio->Play(audio->LoadClip(clickSound.name));
+  RunBindings(onClick);
   return true;
 }
 
@@ -99,6 +106,7 @@ void Button::Describe(TypeBuilder<Button>& t) {
   t.Field<&Button::interactable>("interactable")
       .Field<&Button::onClick>("onClick")
       .Field<&Button::disabledTint>("disabledTint")
+      .Field<&Button::clickSound>("clickSound")
       .Op<&Button::Click>("Click");
 }
 

@@ -22,6 +22,9 @@ struct FieldTraits<ButtonBinding> {
   static nlohmann::json ToJson(const ButtonBinding& v);
 };
 
+/// Runs each binding's operation in order; bindings whose target or operation has gone are skipped.
+void RunBindings(const std::vector<ButtonBinding>& bindings);
+
 /// An on-screen control. A tap (mouse, touch or script) on an interactable button that is active in
 /// the hierarchy runs its bindings in order.
 class Button : public Component {
@@ -29,6 +32,7 @@ class Button : public Component {
   bool interactable = true;
   std::vector<ButtonBinding> onClick;
   Vec4 disabledTint{0.55f, 0.55f, 0.55f, 0.8f};
+  AudioClipRef clickSound;  // played when a tap runs the bindings; none: silent
 
   /// Runs the bindings when the button can be used; returns whether it could.
   bool Click();

@@ -45,3 +45,23 @@ Button* ButtonUnderPointer(World& world, float x, float y, float screenWidth, fl
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void ButtonTaps::PointerDown(World& world, int pointerId, float x, float y, float screenWidth, float screenHeight) {
+  // A pointer that went down again without coming up (a lost release) starts over.
+  std::erase_if(presses_, [pointerId](const Press& p) { return p.pointerId == pointerId; });
+  presses_.push_back(Press{pointerId, Ref<Button>(ButtonUnderPointer(world, x, y, screenWidth, screenHeight))});
+}
+
+Button* ButtonTaps::PointerUp(World& world, int pointerId, float x, float y, float screenWidth, float screenHeight) {
+  auto it = std::find_if(presses_.begin(), presses_.end(), [pointerId](const Press& p) { return p.pointerId == pointerId; });
+  if (it == presses_.end()) return nullptr;
+  Button* pressed = it->button.Get();
+  presses_.erase(it);
+  if (pressed == nullptr) return nullptr;
+  Button* released = ButtonUnderPointer(world, x, y, screenWidth, screenHeight);
+  return released == pressed ? released : nullptr;
+}
+
+}  // namespace platform

@@ -127,6 +127,14 @@ TEST(GameBinary, BadOptionsAndScriptsExitWithStatusTwo) {
       {nullptr, "--headless --frobnicate", "frobnicate"},
       {nullptr, "--headless --fps 0", "--fps"},
       {nullptr, "--headless --screen 12by7", "--screen"},
+      {nullptr, "--headless --seconds nan", "--seconds: expected a finite number"},
+      {nullptr, "--headless --seconds inf", "--seconds"},
+      {nullptr, "--headless --at nan", "--at: expected a finite number"},
+      {nullptr, "--headless --seed -1", "--seed: expected a whole number"},
+      {nullptr, "--headless --seed 18446744073709551616", "--seed: expected a whole number"},
+      {nullptr, "--headless --seed ''", "--seed: expected a whole number"},
+      {nullptr, "--headless --seed 7x", "--seed: expected a whole number"},
+      {nullptr, "--headless --data-dir ''", "--data-dir: expected a folder name"},
       {"jump 3\n", "", ":1: unknown verb \"jump\""},
       {"frames\n", "", ":1: expected frames N"},
       {"frames 1\nexpect-log \"unterminated\n", "", ":2: a quoted word is not closed"},
@@ -177,4 +185,23 @@ TEST(GameBinary, AScriptThatIsNoRegularFileAndAWindowWithoutADisplayExitWithStat
   r = RunGame("--seconds 1" + data + " </dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_NE(r.output.find("there is no display"), std::string::npos) << r.output;
+}
+
+TEST(GameBinary, ScriptsReadTheLineEndsAndMarkEditorsWrite) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    const char* bom;
+    const char* end;
+  };
+  const Case cases[] = {{"LF", "", "\n"}, {"CR LF", "", "\r\n"}, {"CR alone", "", "\r"},
+                        {"byte-order mark", "\xEF\xBB\xBF", "\n"}, {"mark and CR", "\xEF\xBB\xBF", "\r"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string e = c.end;
+    Write(dir.path() / "l.scn", std::string(c.bom) + "frames 1" + e + "expect-scene 0" + e + e + "expect-scene 2" + e);
+    const RunResult r = RunGame("--headless --script " + (dir.path() / "l.scn").string() + " --data-dir " + dir.path().string());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("l.scn:4: expected scene 2, found scene 0"), std::string::npos) << r.output;
+  }
 }

@@ -36,8 +36,9 @@ class Overlay : public ::testing::Test {
       "position": [0, 0, 7], "components": [{"type": "HealthBar"}]}})"));
     w.content().AddTemplate("Arrow", "templates/Arrow.json", nlohmann::json::parse(R"({"object": {"name": "Arrow",
       "position": [0, 0, 3], "rotation": [10, 20, 0]}})"));
+    // Head points at the feet keep the screen arithmetic of these cases plain.
     w.content().AddTemplate("Enemy", "templates/Enemy.json", nlohmann::json::parse(R"({"object": {"tag": "Enemy",
-      "components": [{"type": "CharacterHealth"}, {"type": "CharacterActor", "side": 1}]}})"));
+      "components": [{"type": "CharacterHealth"}, {"type": "CharacterActor", "side": 1, "headHeight": 0}]}})"));
     w.Load(kScene);
     overlay = w.Get<EnemyDisplayManager>("overlay");
   }
@@ -176,7 +177,8 @@ TEST_F(CanvasOverlay, AnArrowSitsAtItsScreenPointOnASmallScreen) {
   w.Frames(1);
   platform::GameObject* arrow = OnlyArrow();
   ASSERT_NE(arrow, nullptr);
-  const platform::Vec3 v = platform::Camera::main()->WorldToViewportPoint({0, 0, -10});
+  // The arrow goes by the same point as the bar: two metres above the feet here.
+  const platform::Vec3 v = platform::Camera::main()->WorldToViewportPoint({0, 2, -10});
   const platform::Vec2 centre = arrow->GetComponent<platform::RectTransform>()->ScreenRectOn(1280, 720).Center();
   EXPECT_NEAR(centre.x, std::clamp(1.0f - v.x, 0.05f, 0.95f) * 1280.0f, 0.05f);
   EXPECT_NEAR(centre.y, std::clamp(1.0f - v.y, 0.05f, 0.95f) * 720.0f, 0.05f);

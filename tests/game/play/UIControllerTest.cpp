@@ -1,5 +1,6 @@
 // The level controller's clock label, the pulse of the prompt and hint buttons frame by frame, the
 // shared prompt fields across controllers, and the footsteps.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -262,13 +263,20 @@ TEST(UIController, FootstepsPlayWhileTheStickIsDraggedOneStepAtATime) {
   // A step that is still sounding is not cut off or doubled.
   w.Seconds(step * 0.5);
   EXPECT_EQ(Played(w), std::vector<std::string>{"foot"});
-  // Once it has ended the next step follows; "breath" is only for a step that cannot sound.
+  // Once it has ended the breath follows, then the next step.
   w.Seconds(step * 0.6);
-  EXPECT_EQ(Played(w), (std::vector<std::string>{"foot", "foot"}));
+  EXPECT_EQ(Played(w), (std::vector<std::string>{"foot", "breath"}));
+  const float breath = audio.ClipLength(audio.LoadClip("breath"));
+  w.Seconds(breath + kFrame * 2);
+  EXPECT_EQ(Played(w), (std::vector<std::string>{"foot", "breath", "foot"}));
 
   platform::Joystick::playWalkingSoundCheck = false;
-  w.Seconds(step * 3);
-  EXPECT_EQ(Played(w).size(), 2u);
+  w.Seconds(std::max(step, breath) * 3);
+  EXPECT_EQ(Played(w).size(), 3u);
+  // A new walk starts with a step.
+  platform::Joystick::playWalkingSoundCheck = true;
+  w.Frames(1);
+  EXPECT_EQ(Played(w).back(), "foot");
 }
 
 TEST(UIController, WithoutAFootstepClipTheBreathPlaysInstead) {

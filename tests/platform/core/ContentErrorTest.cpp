@@ -29,6 +29,17 @@ TEST_P(ContentErrorTest, NamesTheFileAndThePlace) {
   EXPECT_THAT(tw.LoadErrors(c.scene), ElementsAre(c.message)) << c.what;
 }
 
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+const std::string kDeepArrays = R"({"objects": [{"components": [{"type": "Mover", "waypoints": )" + Repeat("[", 300000) +
+                                Repeat("]", 300000) + "}]}]}";
+const std::string kDeepChildren = R"({"objects": [)" + Repeat(R"({"children": [)", 40) + "{}" + Repeat("]}", 40) + "]}";
+const std::string kDeepChildrenPlace = "test-scene.json: /objects/0" + Repeat("/children/0", 32) +
+                                       "/children: objects nest deeper than 32 levels of children";
+
 // Each scene holds exactly one mistake.
 const ErrorCase kErrorCases[] = {
     {"unknown component type", R"({"objects": [{"components": [{"type": "Rocket"}]}]})",
@@ -81,7 +92,16 @@ const ErrorCase kErrorCases[] = {
      R"(test-scene.json: /lights: unknown key "lights" (a scene file has name, comment and objects))"},
     {"objects not an array", R"({"objects": {}})",
      "test-scene.json: /objects: expected an array of objects, found an object"},
-    {"not JSON", R"({"objects": [)", "test-scene.json: not valid JSON"},
+    {"not JSON", R"({"objects": [)",
+     "test-scene.json: not valid JSON at line 1: syntax error while parsing value - unexpected end of input; "
+     "expected '[', '{', or a literal"},
+    {"number beyond a double", "{\"objects\": [\n{\"components\": [{\"type\": \"Mover\", \"speed\": 1e400}]}]}",
+     "test-scene.json: not valid JSON at line 2: number overflow parsing '1e400'"},
+    {"key given twice", "{\"objects\": [{\"name\": \"a\",\n\n \"name\": \"b\"}]}",
+     R"(test-scene.json: not valid JSON at line 3: the key "name" is given twice in one object)"},
+    {"arrays nested 300000 deep", kDeepArrays.c_str(),
+     "test-scene.json: not valid JSON at line 1: objects and arrays nest deeper than 100 levels"},
+    {"children nested 40 deep", kDeepChildren.c_str(), kDeepChildrenPlace.c_str()},
     {"not an object", R"([1, 2])", R"(test-scene.json: /: a scene file holds an object with an "objects" array)"},
 };
 
@@ -160,6 +180,81 @@ TEST_F(CoreTest, LoadingAContentFolderNamesEachBrokenFile) {
   EXPECT_THAT(lib->Validate(platform::TypeRegistry::Global()), IsEmpty());
 }
 
+TEST_F(CoreTest, HostileContentFilesAreRefusedWithFileAndLine) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("army-core-hostile-" + std::to_string(getpid()));
+  const fs::path dir = root / "content";
+  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "templates");
+  auto write = [](const fs::path& file, const std::string& text) { std::ofstream(file) << text; };
+  write(dir / "scenes" / "scenes.json", R"({"scenes": ["volume.json"]})");
+  write(dir / "scenes" / "volume.json", R"({"objects": [{"components": [{"type": "Mover", "speed": -1e400}]}]})");
+  write(dir / "templates" / "Deep.json", R"({"object": )" + Repeat(R"({"children": [)", 100000) + "{}" +
+                                             Repeat("]}", 100000) + "}");
+  write(dir / "templates" / "Twice.json", "{\"object\": {},\n \"object\": {}}");
+  write(dir / "templates" / "Nested.json", R"({"object": )" + Repeat(R"({"children": [)", 33) + "{}" +
+                                               Repeat("]}", 33) + "}");
+
+  std::vector<std::string> errors;
+  auto lib = platform::ContentLibrary::Load(dir, errors);
+  fs::remove_all(root);
+  ASSERT_NE(lib, nullptr);
+  EXPECT_THAT(errors, ElementsAre("content/scenes/volume.json: not valid JSON at line 1: number overflow parsing '-1e400'",
+                                  "content/templates/Deep.json: not valid JSON at line 1: objects and arrays nest deeper "
+                                  "than 100 levels",
+                                  R"(content/templates/Twice.json: not valid JSON at line 2: the key "object" is given )"
+                                  "twice in one object"));
+  ASSERT_TRUE(lib->HasTemplate("Nested"));
+  EXPECT_THAT(lib->Validate(platform::TypeRegistry::Global()),
+              ElementsAre("content/templates/Nested.json: /object" + Repeat("/children/0", 32) +
+                          "/children: objects nest deeper than 32 levels of children"));
+}
+
+TEST_F(CoreTest, BuildListEntriesStayInsideTheScenesFolder) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("army-core-inside-" + std::to_string(getpid()));
+  const fs::path dir = root / "content";
+  fs::create_directories(dir / "scenes" / "sub");
+  fs::create_directories(dir / "templates");
+  auto write = [](const fs::path& file, const std::string& text) { std::ofstream(file) << text; };
+  const std::string scene = R"({"objects": []})";
+  write(dir / "scenes" / "scenes.json",
+        R"({"scenes": ["ok.json", "", ".", "/etc/hostname", "../templates/T.json", "sub/../ok.json", "out.json",
+                      "sub/ok.json", "sub/"]})");
+  write(dir / "scenes" / "ok.json", scene);
+  write(dir / "scenes" / "sub" / "ok.json", scene);
+  write(dir / "templates" / "T.json", R"({"object": {}})");
+  fs::create_symlink(dir / "templates" / "T.json", dir / "scenes" / "out.json");
+
+  std::vector<std::string> errors;
+  auto lib = platform::ContentLibrary::Load(dir, errors);
+  fs::remove_all(root);
+  const std::string list = "content/scenes/scenes.json: /scenes/";
+  EXPECT_THAT(errors,
+              ElementsAre(list + "1: expected a scene file name, found \"\"",
+                          list + "2: expected a scene file name, found \".\"",
+                          list + "3: \"/etc/hostname\" is not inside the scenes folder (give a name relative to it)",
+                          list + "4: \"../templates/T.json\" is not inside the scenes folder (\"..\" leads out of it)",
+                          list + "5: \"sub/../ok.json\" is not inside the scenes folder (\"..\" leads out of it)",
+                          list + "6: \"out.json\" is not inside the scenes folder (a link leads out of it)",
+                          list + "8: expected a scene file name, found \"sub/\""));
+  EXPECT_EQ(lib->SceneCount(), 9) << "build indices keep their places";
+}
+
+TEST_F(CoreTest, ABareContentFolderNameAppearsInMessages) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("army-core-bare-" + std::to_string(getpid()));
+  fs::create_directories(root / "mine" / "scenes");
+  std::ofstream(root / "mine" / "scenes" / "scenes.json") << R"({"scenes": ["a.json"]})";
+  const fs::path before = fs::current_path();
+  fs::current_path(root);
+  std::vector<std::string> errors;
+  platform::ContentLibrary::Load("mine", errors);
+  fs::current_path(before);
+  fs::remove_all(root);
+  EXPECT_THAT(errors, ElementsAre("mine/scenes/a.json: cannot be read"));
+}
+
 TEST_F(CoreTest, MissingContentFolderIsAnErrorNotACrash) {
   std::vector<std::string> errors;
   auto lib = platform::ContentLibrary::Load("/nonexistent/army/content", errors);
@@ -167,6 +262,48 @@ TEST_F(CoreTest, MissingContentFolderIsAnErrorNotACrash) {
   EXPECT_EQ(lib->SceneCount(), 0);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0], ::testing::EndsWith("scenes.json: cannot be read"));
+}
+
+TEST_F(CoreTest, TextureSizesComeFromTheFilesAndBrokenFilesHaveNone) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("army-core-textures-" + std::to_string(getpid()));
+  const fs::path dir = root / "content";
+  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "textures");
+  std::ofstream(dir / "scenes" / "scenes.json") << R"({"scenes": []})";
+  auto png = [](unsigned w, unsigned h) {
+    std::string s = "\x89PNG\r\n\x1a\n";
+    s += std::string("\0\0\0\x0dIHDR", 8);
+    for (unsigned v : {w, h})
+      for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+    return s + std::string("\x08\x06\0\0\0", 5);
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int w, h;  // 0: no size
+  };
+  const Case cases[] = {{"wide", png(300, 40), 300, 40},  {"square", png(64, 64), 64, 64},
+                        {"cut", png(64, 64).substr(0, 20), 0, 0}, {"empty", "", 0, 0},
+                        {"notpng", std::string(32, 'x'), 0, 0},   {"zero", png(0, 64), 0, 0},
+                        {"huge", png(1u << 30, 64), 0, 0}};
+  for (const Case& c : cases) std::ofstream(dir / "textures" / (std::string(c.name) + ".png"), std::ios::binary) << c.bytes;
+  std::vector<std::string> errors;
+  auto lib = platform::ContentLibrary::Load(dir, errors);
+  fs::remove_all(root);
+  ASSERT_NE(lib, nullptr);
+  for (const Case& c : cases) {
+    EXPECT_TRUE(lib->HasTexture(c.name)) << c.name;
+    const auto size = lib->TextureSize(c.name);
+    if (c.w == 0) {
+      EXPECT_FALSE(size.has_value()) << c.name;
+    } else {
+      ASSERT_TRUE(size.has_value()) << c.name;
+      EXPECT_EQ(size->first, c.w) << c.name;
+      EXPECT_EQ(size->second, c.h) << c.name;
+    }
+  }
+  EXPECT_FALSE(lib->TextureSize("absent").has_value());
 }
 
 }  // namespace

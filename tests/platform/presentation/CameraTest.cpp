@@ -71,4 +71,26 @@ TEST_F(CameraTest, DepthIsNegativeBehindTheCameraAndFollowsItsPose) {
   platform::Screen::SetSize(1920, 1080);
 }
 
+TEST_F(CameraTest, ValuesThatMakeNoProjectionAreRefusedAtLoad) {
+  struct Case {
+    const char* fields;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"("fieldOfView": 0)", "/fieldOfView: the field of view must be above 0 and below 180 degrees (Camera)"},
+      {R"("fieldOfView": -30)", "/fieldOfView: the field of view must be above 0 and below 180 degrees (Camera)"},
+      {R"("fieldOfView": 180)", "/fieldOfView: the field of view must be above 0 and below 180 degrees (Camera)"},
+      {R"("nearClipPlane": 0)", "/nearClipPlane: the near clip plane must be above 0 (Camera)"},
+      {R"("nearClipPlane": 5, "farClipPlane": 5)", "/farClipPlane: the far clip plane must lie beyond the near clip plane (Camera)"},
+      {R"("farClipPlane": 0.1)", "/farClipPlane: the far clip plane must lie beyond the near clip plane (Camera)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    const auto errors = world_.LoadErrors(std::string(R"({"objects":[{"children":[{"components":[{"type":"Camera",)") +
+                                          c.fields + "}]}]}]}");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], std::string("test-scene.json: /objects/0/children/0/components/0") + c.message);
+  }
+}
+
 }  // namespace

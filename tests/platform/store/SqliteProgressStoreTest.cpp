@@ -219,14 +219,18 @@ TEST_F(SqliteProgressStoreTest, CommittedWriteHookFollowsOnlyWritesThatReachedTh
   EXPECT_EQ(committedWrites, 2);
 }
 
-TEST_F(SqliteProgressStoreTest, EmptyFileBecomesTheStoreInPlace) {
-  // A zero-length file holds nothing to keep: an interrupted first start leaves one.
+TEST_F(SqliteProgressStoreTest, EmptyFileIsKeptAsideWithAWarning) {
+  // A store whose bytes were lost reads as empty: the player is told, and the empty file kept.
   WriteBytes(file, "");
   auto store = OpenOrFail(file);
   ASSERT_NE(store, nullptr);
   store->SetInt("k", 1);
-  EXPECT_FALSE(fs::exists(WithSuffix(file, ".damaged-1")));
-  EXPECT_TRUE(Warnings().empty());
+  EXPECT_TRUE(fs::exists(WithSuffix(file, ".damaged-1")));
+  const std::vector<std::string> warnings = Warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("it was empty"));
+  store.reset();
+  EXPECT_EQ(OpenOrFail(file)->GetInt("k"), 1);
 }
 
 struct UnusableCase {

@@ -1,0 +1,226 @@
+// Whole frames of World::Frame at 1/60 s, one physics step each, on scenes that grow: the engine's
+// costs per frame and how its load, unload and body creation scale with the number of objects. The
+// scenes are built through the engine's public API with the components registered as the game's are,
+// and match the scenes of bench/peer (the same measurement in another engine).
+//
+//   scene_frame plain N        N empty objects
+//   scene_frame spin N         N objects turning about Y every frame (the game's fan hazard)
+//   scene_frame bodies N       N spheres of radius 0.5 falling on a 400 x 2 x 400 box whose top is at 0
+//   scene_frame bodies-raw N   the same spheres in Bullet alone, with the engine's settings
+//   scene_frame unload N       loading an empty scene over N objects
+//   scene_frame load N         loading a scene of N objects (N/2 roots with one child each)
+//   scene_frame bodies-create N  adding N sphere bodies one after another
+//
+// Frame cases run 600 frames and print `CASE N us_per_frame=X allocs_per_frame=Y`; the others print
+// `CASE N ms=X`. Heap allocations are counted by replacing the global operator new.
+#include <btBulletDynamicsCommon.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "game/GameTypes.h"
+#include "game/hazards/rotate_Fan.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<std::size_t> gAllocations{0};
+}  // namespace
+
+// GCC 12 pairs the replaced new with free() in the deletes below and warns wrongly: both use malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kFrames = 600;
+constexpr float kStep = 1.0f / 60.0f;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// Where sphere i of the falling-bodies scene starts: rows of 100, 1.5 m apart, each row 1.2 m higher.
+glm::vec3 SpherePlace(int i) {
+  const int row = i / 100;
+  const int col = i % 100;
+  return {(static_cast<float>(col) - 49.5f) * 1.5f, 1.0f + 1.2f * static_cast<float>(row),
+          static_cast<float>(row) * 1.5f};
+}
+
+struct Scene {
+  Scene() : world(Registry()) {
+    world.MakeCurrent();
+    world.time().fixedDeltaTime = kStep;
+    physics = platform::PhysicsSystem::Install(world);
+  }
+  ~Scene() { physics.reset(); }  // before the world
+
+  static platform::TypeRegistry& Registry() {
+    platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    static const bool once = [&] {
+      game::RegisterGameTypes(registry);
+      return true;
+    }();
+    (void)once;
+    return registry;
+  }
+
+  void Ground() {
+    platform::GameObject* g = world.CreateObject("ground");
+    g->transform().localPosition = {0.0f, -1.0f, 0.0f};
+    g->AddComponent<platform::BoxCollider>()->size = {400.0f, 2.0f, 400.0f};
+  }
+  void Sphere(int i) {
+    platform::GameObject* s = world.CreateObject("ball");
+    s->transform().localPosition = SpherePlace(i);
+    s->AddComponent<platform::SphereCollider>()->radius = 0.5f;
+    s->AddComponent<platform::Rigidbody>();
+  }
+
+  platform::World world;
+  std::unique_ptr<platform::PhysicsSystem> physics;
+};
+
+// Runs 600 frames (after one frame that starts everything) and prints the per-frame figures.
+void RunFrames(const std::string& name, int n, const std::function<void()>& frame) {
+  frame();
+  gAllocations = 0;
+  gCounting = true;
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < kFrames; ++i) frame();
+  const double seconds = Seconds(start);
+  gCounting = false;
+  std::printf("%s %d us_per_frame=%.1f allocs_per_frame=%.2f\n", name.c_str(), n, seconds * 1e6 / kFrames,
+              static_cast<double>(gAllocations.load()) / kFrames);
+}
+
+void PrintMs(const std::string& name, int n, double seconds) { std::printf("%s %d ms=%.2f\n", name.c_str(), n, seconds * 1e3); }
+
+// The falling spheres in Bullet alone, set up as PhysicsWorld sets up its world and shapes.
+void BodiesRaw(int n) {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher(&configuration);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+  world.setGravity(btVector3(0, -9.81f, 0));
+  world.setForceUpdateAllAabbs(false);
+  btBoxShape groundShape(btVector3(200, 1, 200));
+  groundShape.setMargin(0.005f);
+  btCollisionObject ground;
+  ground.setCollisionShape(&groundShape);
+  ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -1, 0)));
+  ground.setFriction(0.5f);
+  ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  ground.setActivationState(ISLAND_SLEEPING);
+  world.addCollisionObject(&ground);
+  btSphereShape sphere(0.5f);
+  btVector3 inertia;
+  sphere.calculateLocalInertia(1.0f, inertia);
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  for (int i = 0; i < n; ++i) {
+    const glm::vec3 p = SpherePlace(i);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &sphere, inertia);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+    info.m_friction = 0.5f;
+    info.m_restitution = 0.0f;
+    bodies.push_back(std::make_unique<btRigidBody>(info));
+    world.addRigidBody(bodies.back().get());
+  }
+  RunFrames("bodies-raw", n, [&] { world.stepSimulation(kStep, 0); });
+  for (auto& b : bodies) world.removeRigidBody(b.get());
+  world.removeCollisionObject(&ground);
+}
+
+std::string FlatScene(int n) {
+  std::string json = "{\"objects\":[";
+  for (int i = 0; i < n / 2; ++i) json += std::string(i ? "," : "") + "{\"name\":\"r\",\"children\":[{\"name\":\"c\"}]}";
+  return json + "]}";
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: scene_frame CASE N\n"
+               "  CASE: plain, spin, bodies, bodies-raw (600 frames), unload, load, bodies-create (one pass)\n"
+               "  N: number of objects, 1 to 10000000\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return Usage();
+  const std::string name = argv[1];
+  char* end = nullptr;
+  const long parsed = std::strtol(argv[2], &end, 10);
+  if (end == argv[2] || *end != '\0' || parsed < 1 || parsed > 10000000) return Usage();
+  const int n = static_cast<int>(parsed);
+  platform::Log::SetRecording(false);
+
+  if (name == "bodies-raw") {
+    BodiesRaw(n);
+    return 0;
+  }
+  Scene scene;
+  platform::World& world = scene.world;
+  auto frame = [&] { world.Frame(kStep); };
+  if (name == "plain") {
+    for (int i = 0; i < n; ++i) world.CreateObject("node");
+    RunFrames(name, n, frame);
+  } else if (name == "spin") {
+    for (int i = 0; i < n; ++i) {
+      platform::GameObject* o = world.CreateObject("spinner");
+      o->transform().localPosition = {static_cast<float>(i % 100), 0.0f, static_cast<float>(i / 100)};
+      o->AddComponent<game::rotate_Fan>()->speed = 1.5f;
+    }
+    RunFrames(name, n, frame);
+  } else if (name == "bodies") {
+    scene.Ground();
+    for (int i = 0; i < n; ++i) scene.Sphere(i);
+    RunFrames(name, n, frame);
+  } else if (name == "unload") {
+    for (int i = 0; i < n; ++i) world.CreateObject("node");
+    const Clock::time_point start = Clock::now();
+    world.LoadSceneFromText("{\"objects\":[]}", "empty", nullptr);
+    PrintMs(name, n, Seconds(start));
+  } else if (name == "load") {
+    const std::string json = FlatScene(n);
+    const Clock::time_point start = Clock::now();
+    world.LoadSceneFromText(json, "flat", nullptr);
+    PrintMs(name, n, Seconds(start));
+  } else if (name == "bodies-create") {
+    const Clock::time_point start = Clock::now();
+    // Spread out on a grid 2 m apart, so that no two touch.
+    for (int i = 0; i < n; ++i) {
+      platform::GameObject* s = world.CreateObject("ball");
+      s->transform().localPosition = {static_cast<float>(i % 1000) * 2.0f, 10.0f, static_cast<float>(i / 1000) * 2.0f};
+      s->AddComponent<platform::SphereCollider>()->radius = 0.5f;
+      s->AddComponent<platform::Rigidbody>();
+    }
+    PrintMs(name, n, Seconds(start));
+  } else {
+    return Usage();
+  }
+  return 0;
+}
