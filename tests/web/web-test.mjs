@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 import { launchBrowser, openGamePage, serve } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -26,6 +27,14 @@ function fail(why) {
   process.exit(1);
 }
 function step(what) { console.log(`web test: ${what}`); }
+
+// What a phone downloads, compressed as a server would send it: kept under 15 MB.
+{
+  const kFiles = ['index.html', 'page.js', 'army-training.js', 'army-training.wasm', 'army-training.data'];
+  const bytes = kFiles.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(path.join(root, f)), { level: 9 }).length, 0);
+  if (bytes > 15 * 1024 * 1024) fail(`the download is ${(bytes / 1048576).toFixed(1)} MB compressed, over 15 MB`);
+  step(`download: ${(bytes / 1048576).toFixed(2)} MB with gzip -9`);
+}
 
 const server = await serve(root);
 const base = `http://127.0.0.1:${server.address().port}/index.html`;
