@@ -30,11 +30,11 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 # The browser build (libraries cached outside the tree, see the script) played in headless chromium.
 echo "== browser build and test"
-if command -v chromium >/dev/null && command -v emcc >/dev/null; then
+if command -v chromium >/dev/null && command -v emcc >/dev/null && command -v npm >/dev/null; then
   ARMY_WEB_JOBS="$jobs" bash scripts/build-web.sh
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
   node tests/web/web-test.mjs build-web
 else
-  echo "== browser test SKIPPED: chromium or emscripten could not be installed on this machine"
+  echo "== browser test SKIPPED: chromium, emscripten or npm could not be installed on this machine"
 fi
 echo "== all tests passed"
