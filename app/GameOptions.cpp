@@ -32,7 +32,7 @@ std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {
   cli.add_flag("--headless", out.headless, "Run without a window or sound device (virtual clock)");
   cli.add_option("--script", out.script, "Replay a scenario script (needs --headless)")->check(CLI::ExistingFile);
   auto* dataDir = cli.add_option("--data-dir", out.dataDir, "Folder of the progress store (default: $XDG_DATA_HOME/army-training)");
-  cli.add_option("--content", out.contentDir, "Folder of the game's content (default: the built-in one)");
+  auto* contentDir = cli.add_option("--content", out.contentDir, "Folder of the game's content (default: the built-in one)");
   std::string seed;
   auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source (default 1)");
   cli.add_option("--fps", out.fps, "Frames per second of the virtual clock in headless runs (default 60)")
@@ -85,6 +85,10 @@ std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {
   }
   if (dataDir->count() > 0 && out.dataDir.empty()) {
     std::cerr << "army-training: --data-dir: expected a folder name, found an empty one\n";
+    return 2;
+  }
+  if (contentDir->count() > 0 && out.contentDir.empty()) {
+    std::cerr << "army-training: --content: expected a folder name, found an empty one\n";
     return 2;
   }
   if (!screen.empty()) {

@@ -26,6 +26,8 @@ const std::map<std::string, VerbShape>& Verbs() {
       {"button", {2, 2, "button NAME tap|down|up"}},
       {"teleport", {2, 3, "teleport TAG Component [INDEX]"}},
       {"kill", {1, 2, "kill TAG [N]"}},
+      {"key", {1, 1, "key NAME"}},
+      {"app", {1, 1, "app background|foreground|focus-lost|focus-gained"}},
       {"analytics", {1, 1, "analytics throw-next"}},
       {"ads", {1, 4, "ads manual | ads primary ... | ads fallback ..."}},
       {"quit", {0, 0, "quit"}},

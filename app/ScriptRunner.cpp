@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <SDL.h>
+
 #include "game/ads/AdsManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/kits/CharacterRegistry.h"
@@ -93,6 +95,7 @@ bool ScriptRunner::ParseBool(const std::string& word) {
 
 void ScriptRunner::Frame() {
   session_.Frame(1.0 / session_.options().fps);
+  ReleasePendingKey();
   if (session_.QuitRequested()) quit_ = true;
 }
 
@@ -135,6 +138,10 @@ void ScriptRunner::Execute(const ScriptCommand& cmd) {
     const double s = ParseNumber(a[0], "the time scale");
     if (s < 0 || s > 100) Unrunnable("the time scale must be from 0 to 100");
     platform::Time::SetTimeScale(static_cast<float>(s));
+  } else if (v == "key") {
+    Key(a[0]);
+  } else if (v == "app") {
+    App(a[0]);
   } else if (v == "analytics") {
     if (a[0] != "throw-next") Unrunnable("expected analytics throw-next");
     platform::Analytics::ThrowNext();
@@ -332,6 +339,65 @@ void ScriptRunner::Click(const ScriptCommand& cmd) {
   if (unusable == nullptr) Fail(what, "no control bound to it in the active scene");
   Fail(what, Quote(unusable->gameObject().Name()) +
                  (unusable->IsActiveAndEnabled() ? " not interactable" : " not active in the hierarchy"));
+}
+
+// A key goes down now and comes up after the next frame, through the session's one entry for the
+// platform's events, as the window delivers a key press.
+void ScriptRunner::Key(const std::string& name) {
+  SDL_Keycode code = SDLK_UNKNOWN;
+  if (name == "Back") code = SDLK_AC_BACK;
+  else if (name == "Escape") code = SDLK_ESCAPE;
+  else if (!name.empty()) code = SDL_GetKeyFromName(name.c_str());
+  if (code == SDLK_UNKNOWN)
+    Unrunnable("unknown key " + Quote(name) + " (Escape, Back, or an SDL key name such as W or Space)");
+  ReleasePendingKey();
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = code;
+  session_.HandleEvent(e);
+  pendingKeyUp_ = code;
+}
+
+void ScriptRunner::ReleasePendingKey() {
+  if (pendingKeyUp_ == 0) return;
+  SDL_Event e{};
+  e.type = SDL_KEYUP;
+  e.key.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  e.key.keysym.sym = pendingKeyUp_;
+  pendingKeyUp_ = 0;
+  session_.HandleEvent(e);
+}
+
+// The events a phone (or a desktop window) sends when the app leaves the screen or comes back.
+void ScriptRunner::App(const std::string& what) {
+  auto appEvent = [this](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    session_.HandleEvent(e);
+  };
+  auto windowEvent = [this](SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    session_.HandleEvent(e);
+  };
+  if (what == "background") {
+    appEvent(SDL_APP_WILLENTERBACKGROUND);
+    appEvent(SDL_APP_DIDENTERBACKGROUND);
+  } else if (what == "foreground") {
+    appEvent(SDL_APP_WILLENTERFOREGROUND);
+    appEvent(SDL_APP_DIDENTERFOREGROUND);
+  } else if (what == "focus-lost") {
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  } else if (what == "focus-gained") {
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  } else {
+    Unrunnable("expected app background|foreground|focus-lost|focus-gained, found " + Quote(what));
+  }
 }
 
 void ScriptRunner::Call(const ScriptCommand& cmd) {

@@ -39,6 +39,9 @@ class ScriptRunner {
   void Click(const ScriptCommand& cmd);
   void Call(const ScriptCommand& cmd);
   void Ads(const ScriptCommand& cmd);
+  void Key(const std::string& name);
+  void App(const std::string& what);
+  void ReleasePendingKey();
   void ExpectBanner(const std::string& which);
   std::string Placement(const std::string& word);
 
@@ -57,6 +60,7 @@ class ScriptRunner {
   std::size_t analyticsMark_ = 0;
   std::size_t soundMark_ = 0;
   bool quit_ = false;
+  int pendingKeyUp_ = 0;  // keycode of a `key` press to release after the next frame; 0 none
 };
 
 }  // namespace app

@@ -54,13 +54,14 @@ bool WindowedGame::Start() {
 
 bool WindowedGame::HandleEvents(bool playerInput) {
   events_.clear();
-  window_->PollEvents(events_);
+  window_->PollEvents(events_);  // keys and the app's trips away reach the runtime as they arrive
   bool open = true;
   if (playerInput) platform::Input::BeginFrame();
   for (const auto& e : events_) {
     if (e.kind == platform::InputEvent::Kind::Quit) open = false;
     if (!playerInput) continue;
-    platform::Input::OnEvent(e);
+    if (e.kind != platform::InputEvent::Kind::KeyDown && e.kind != platform::InputEvent::Kind::KeyUp)
+      platform::Input::OnEvent(e);
   }
   if (playerInput) {
     const int w = window_->Width();
@@ -112,7 +113,8 @@ int RunWindowed(const GameOptions& options) {
   const std::string dataDir = options.dataDir.empty() ? game::DefaultDataDir() : options.dataDir;
   platform::Log::SetRecording(false);  // a long session must not keep every line in memory
   platform::Log::UseFile(std::filesystem::path(dataDir) / "army-training.log");
-  if (!options.screenshot.empty()) platform::Log::UseStdout();
+  platform::Log::UseConsole();
+  game::GameRuntime::SetPlatformHints();
 
   WindowedGame game(options);
   if (!game.Start()) return 2;
@@ -123,8 +125,10 @@ int RunWindowed(const GameOptions& options) {
     auto shown = std::chrono::steady_clock::now();
     game.runtime().SetPresenter([&]() {
       if (!game.HandleEvents(false)) platform::Application::Quit();
-      game.Draw();
-      game.Show();
+      if (game.runtime().ShouldDraw()) {
+        game.Draw();
+        game.Show();
+      }
       std::this_thread::sleep_until(shown + std::chrono::duration<double>(1.0 / options.fps));
       shown = std::chrono::steady_clock::now();
     });
@@ -144,6 +148,11 @@ int RunWindowed(const GameOptions& options) {
     game.Frame(dt);
     played += dt;
 
+    if (!screenshot && !game.runtime().ShouldDraw()) {
+      // Away in the background: nothing is drawn, and the loop idles instead of spinning.
+      std::this_thread::sleep_for(std::chrono::duration<double>(fixedStep));
+      continue;
+    }
     game.Draw();
     if (screenshot && played + 1e-9 >= options.screenshotAt) {
       const bool ok = game.renderer().SavePng(options.screenshot, game.Width(), game.Height());

@@ -7,6 +7,7 @@
 //   scene_frame spin N         N objects turning about Y every frame (the game's fan hazard)
 //   scene_frame bodies N       N spheres of radius 0.5 falling on a 400 x 2 x 400 box whose top is at 0
 //   scene_frame bodies-raw N   the same spheres in Bullet alone, with the engine's settings
+//   scene_frame statics N      N box colliders that never move (what an idle collider costs a step)
 //   scene_frame unload N       loading an empty scene over N objects
 //   scene_frame load N         loading a scene of N objects (N/2 roots with one child each)
 //   scene_frame bodies-create N  adding N sphere bodies one after another
@@ -162,7 +163,7 @@ std::string FlatScene(int n) {
 int Usage() {
   std::fprintf(stderr,
                "usage: scene_frame CASE N\n"
-               "  CASE: plain, spin, bodies, bodies-raw (600 frames), unload, load, bodies-create (one pass)\n"
+               "  CASE: plain, spin, bodies, bodies-raw, statics (600 frames), unload, load, bodies-create (one pass)\n"
                "  N: number of objects, 1 to 10000000\n");
   return 2;
 }
@@ -198,6 +199,13 @@ int main(int argc, char** argv) {
   } else if (name == "bodies") {
     scene.Ground();
     for (int i = 0; i < n; ++i) scene.Sphere(i);
+    RunFrames(name, n, frame);
+  } else if (name == "statics") {
+    for (int i = 0; i < n; ++i) {
+      platform::GameObject* o = world.CreateObject("crate");
+      o->transform().localPosition = {static_cast<float>(i % 300) * 3.0f, 0.5f, static_cast<float>(i / 300) * 3.0f};
+      o->AddComponent<platform::BoxCollider>();
+    }
     RunFrames(name, n, frame);
   } else if (name == "unload") {
     for (int i = 0; i < n; ++i) world.CreateObject("node");

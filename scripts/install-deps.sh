@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libglm-dev libcli11-dev libepoxy-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core
+  python3
 )
 # The browser build (scripts/build-web.sh) and its test (tests/web): emscripten, the tools that fetch
 # and prepare Debian's library sources, and the browser. Where they cannot be installed, everything

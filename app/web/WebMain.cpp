@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>  // SDL_main
-
 #include "app/Autoplayer.h"
 #include "app/ControlReport.h"
 #include "app/GameOptions.h"
 #include "app/WindowedGame.h"
 #include "game/runtime/DataFolder.h"
+#include "game/runtime/GameRuntime.h"
 #include "platform/log/Log.h"
 #include "platform/store/SqliteProgressStore.h"
 
@@ -98,8 +97,10 @@ class WebGame {
     }
     last_ = now;
     if (options_.reportControls) controls_.Update(game_.runtime().world(), game_.Width(), game_.Height());
-    game_.Draw();
-    game_.Show();
+    if (game_.runtime().ShouldDraw()) {  // nothing is drawn while the tab is away
+      game_.Draw();
+      game_.Show();
+    }
     return !game_.runtime().QuitRequested();
   }
 
@@ -135,7 +136,8 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   if (options.dataDir.empty()) options.dataDir = game::DefaultDataDir();
-  platform::Log::UseStdout();
+  platform::Log::UseConsole();
+  game::GameRuntime::SetPlatformHints();
   PageMountData(options.dataDir.c_str());
   // The game lives for the page's life; the main loop never returns here.
   static WebGame* game = new WebGame(options);

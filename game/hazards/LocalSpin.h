@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/math/MathUtil.h"
 
@@ -10,7 +12,12 @@ inline void SpinLocal(platform::Transform& transform, platform::Vec3 eulerDegree
   // A hazard turns every frame for as long as a level lasts: without renormalising, the rounding of
   // each product grows the quaternion by a few tenths of a percent an hour, and the mesh with it.
   transform.Rotate(eulerDegrees);
-  transform.localRotation = glm::normalize(transform.localRotation);
+  platform::Quat& q = transform.localRotation;
+  const float n2 = glm::dot(q, q);
+  // Near unit length one Newton step for 1/|q| (no root, no division) brings it back to within
+  // rounding; a quaternion far from it (as authored) takes the full normalisation.
+  if (std::fabs(n2 - 1.0f) < 1e-3f) q *= (3.0f - n2) * 0.5f;
+  else q = glm::normalize(q);
 }
 
 }  // namespace game

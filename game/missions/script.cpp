@@ -1,5 +1,8 @@
 #include "game/missions/script.h"
 
+#include <algorithm>
+
+#include "platform/kits/PlayerInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
 
@@ -27,6 +30,18 @@ void script::hold_weapon() {
   SetActive(fire_btn, true);
   SetActive(touchpads, true);
   SetActive(officer, false);
+  // A weapon from the holder's own inventory is put in hand, and the weapon button reaches it from now on.
+  auto* input = gameObject().GetComponent<platform::PlayerInput>();
+  platform::GameObject* taken = weapon.Get();
+  if (input == nullptr || taken == nullptr) return;
+  for (std::size_t i = 0; i < input->inventory.size(); ++i) {
+    if (input->inventory[i].Get() != taken) continue;
+    const int number = static_cast<int>(i) + 1;
+    input->targetIndex = std::max(input->targetIndex, number);
+    input->weaponIndex = number;
+    input->EquipNumber(number);
+    return;
+  }
 }
 
 void script::Describe(platform::TypeBuilder<script>& t) {

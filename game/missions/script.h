@@ -8,7 +8,8 @@ class Collider;
 namespace game {
 
 /// The weapon pick-up: walking into a zone tagged "hold_weapon" offers the take-weapon button;
-/// hold_weapon() hands the weapon over and swaps the walking controls for the shooting ones.
+/// hold_weapon() hands the weapon over and swaps the walking controls for the shooting ones. On a
+/// player whose inventory holds that weapon, it is put in hand and the weapon button reaches it.
 class script : public platform::Component {
  public:
   platform::ObjectRef joy1;

@@ -17,7 +17,7 @@ std::vector<platform::Ref<SettingsPanel>>& Panels() {
   return panels;
 }
 
-void SetLabel(const platform::ObjectRef& object, const std::string& text) {
+void ShowOnLabel(const platform::ObjectRef& object, const std::string& text) {
   if (platform::GameObject* o = object.Get())
     if (auto* label = o->GetComponentInChildren<platform::Text>(true)) label->text = text;
 }
@@ -80,11 +80,11 @@ void SettingsPanel::NextQuality() {
 }
 
 void SettingsPanel::Refresh() {
-  SetLabel(musicLabel, OnOff(GameSettings::MusicOn()));
-  SetLabel(soundLabel, OnOff(GameSettings::SoundOn()));
-  SetLabel(sensitivityLabel, std::to_string(GameSettings::AimSensitivity()) + "%");
-  SetLabel(fpsLabel, OnOff(GameSettings::FpsOverlayShown()));
-  SetLabel(qualityLabel, GameSettings::QualityName(GameSettings::GraphicsQuality()));
+  ShowOnLabel(musicLabel, OnOff(GameSettings::MusicOn()));
+  ShowOnLabel(soundLabel, OnOff(GameSettings::SoundOn()));
+  ShowOnLabel(sensitivityLabel, std::to_string(GameSettings::AimSensitivity()) + "%");
+  ShowOnLabel(fpsLabel, OnOff(GameSettings::FpsOverlayShown()));
+  ShowOnLabel(qualityLabel, GameSettings::QualityName(GameSettings::GraphicsQuality()));
 }
 
 bool SettingsPanel::AnyOpen() {

@@ -169,13 +169,13 @@ void UIController::Update() {
 }
 
 namespace {
-void SetLabel(const platform::ObjectRef& object, const std::string& text) {
+void SetLabelText(const platform::ObjectRef& object, const std::string& text) {
   if (platform::GameObject* o = object.Get())
     if (auto* label = o->GetComponentInChildren<platform::Text>(true)) label->text = text;
 }
 }  // namespace
 
-void UIController::SetClockText(const std::string& text) { SetLabel(timeText, text); }
+void UIController::SetClockText(const std::string& text) { SetLabelText(timeText, text); }
 
 void UIController::Pulse(std::vector<platform::ObjectRef>& buttons, int pos, bool& shrinking) {
   if (pos < 0 || static_cast<std::size_t>(pos) >= buttons.size()) return;
@@ -224,13 +224,13 @@ void UIController::LevelComplete() {
 
 void UIController::ShowResult(bool won) {
   const auto taken = static_cast<float>(platform::Time::timeSinceLevelLoad());
-  SetLabel(won ? successTimeText : failTimeText, LevelRecords::TimeLabel(taken));
+  SetLabelText(won ? successTimeText : failTimeText, LevelRecords::TimeLabel(taken));
   if (!won) return;
   const int stars = LevelRecords::StarsFor(taken, minMax);
   if (playedMode_ != 0) LevelRecords::RecordWin(playedMode_, playedLevel_, taken, stars);
-  SetLabel(starsText, LevelRecords::StarsLabel(stars));
+  SetLabelText(starsText, LevelRecords::StarsLabel(stars));
   const int best = playedMode_ != 0 ? LevelRecords::BestTime(playedMode_, playedLevel_) : 0;
-  SetLabel(bestTimeText, best > 0 ? "Best: " + std::to_string(best) + " s" : std::string());
+  SetLabelText(bestTimeText, best > 0 ? "Best: " + std::to_string(best) + " s" : std::string());
 }
 
 void UIController::Click() {

@@ -13,7 +13,7 @@ using platform::PlayerPrefs;
 
 namespace {
 // A flag stored as an integer: 0 and below read as off, anything above as on.
-bool Flag(const char* key) { return PlayerPrefs::GetInt(key) > 0; }
+bool StoredFlag(const char* key) { return PlayerPrefs::GetInt(key) > 0; }
 
 int SnapSensitivity(int percent) {
   const int clamped = std::clamp(percent, GameSettings::kMinSensitivity, GameSettings::kMaxSensitivity);
@@ -22,9 +22,9 @@ int SnapSensitivity(int percent) {
 }
 }  // namespace
 
-bool GameSettings::MusicOn() { return !Flag(kMusicOffKey); }
-bool GameSettings::SoundOn() { return !Flag(kSoundOffKey); }
-bool GameSettings::FpsOverlayShown() { return Flag(kFpsOverlayKey); }
+bool GameSettings::MusicOn() { return !StoredFlag(kMusicOffKey); }
+bool GameSettings::SoundOn() { return !StoredFlag(kSoundOffKey); }
+bool GameSettings::FpsOverlayShown() { return StoredFlag(kFpsOverlayKey); }
 
 int GameSettings::AimSensitivity() {
   const int stored = PlayerPrefs::GetInt(kAimSensitivityKey);

@@ -7,6 +7,7 @@
 #include "game/GameTypes.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/FallbackListenerBridge.h"
+#include "game/runtime/AppEvents.h"
 #include "game/runtime/DataFolder.h"
 #include "game/runtime/GameHooks.h"
 #include "platform/ads/AdNetworks.h"
@@ -142,7 +143,13 @@ bool GameRuntime::Start(std::vector<std::string>& errors) {
 }
 
 void GameRuntime::Frame(double realSeconds) {
+  // Keys that arrived since the last frame belong to this one, whenever the front end starts its
+  // input frame.
+  for (const platform::InputEvent& key : pendingKeys_) platform::Input::OnEvent(key);
+  pendingKeys_.clear();
   world_->Frame(realSeconds);
+  // The key and pointer edges of a frame last that frame; what arrives next belongs to the next one.
+  platform::Input::BeginFrame();
   if (!startSceneDone_ && options_.startScene >= 0) {
     startSceneDone_ = true;
     world_->LoadSceneNow(options_.startScene);
@@ -153,7 +160,82 @@ void GameRuntime::Frame(double realSeconds) {
 bool GameRuntime::QuitRequested() const { return platform::Application::IsQuitRequested(); }
 
 void GameRuntime::HandleEvent(const SDL_Event& event) {
-  if (event.type == SDL_QUIT) platform::Application::Quit();
+  switch (event.type) {
+    case SDL_QUIT:
+      platform::Application::Quit();
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (event.key.repeat != 0) return;
+      platform::InputEvent key;
+      key.kind = event.type == SDL_KEYDOWN ? platform::InputEvent::Kind::KeyDown : platform::InputEvent::Kind::KeyUp;
+      key.key = event.key.keysym.sym;
+      pendingKeys_.push_back(key);
+      if (event.type == SDL_KEYDOWN && (key.key == SDLK_ESCAPE || key.key == SDLK_AC_BACK)) PressBack();
+      return;
+    }
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      GoToBackground();
+      return;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      ComeToForeground();
+      return;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          GoToBackground();
+          return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          ComeToForeground();
+          return;
+        default:
+          return;
+      }
+    default:
+      return;
+  }
+}
+
+void GameRuntime::PressBack() {
+  if (!world_) return;
+  // A full-screen ad sits over every screen: the key closes it, as a phone's ad does, and nothing else.
+  if (primary_ && primary_->ShowingFullscreen()) {
+    primary_->CloseShowingFullscreen();
+    return;
+  }
+  if (fallback_ && fallback_->ShowingPlacement()) {
+    fallback_->CloseShowing();
+    return;
+  }
+  game::PressBack(*world_);
+}
+
+void GameRuntime::GoToBackground() {
+  if (!world_) return;
+  // The several events of one trip away (background, minimised, focus lost) pause once.
+  if (inBackground_) return;
+  inBackground_ = true;
+  PauseRunningLevel(*world_);
+  if (audio_) audio_->SetPaused(true);
+  platform::Log::Info("app in the background: audio paused, drawing stopped");
+}
+
+void GameRuntime::ComeToForeground() {
+  if (!inBackground_) return;
+  inBackground_ = false;
+  if (audio_) audio_->SetPaused(false);
+  platform::Log::Info("app in the foreground: audio and drawing resumed");
+}
+
+void GameRuntime::SetPlatformHints() {
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
 void GameRuntime::SetAudio(std::unique_ptr<platform::AudioDevice> device) {

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/World.h"
+#include "platform/render/InputEvent.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/store/MemoryProgressStore.h"
 #include "platform/store/ProgressStore.h"
@@ -40,8 +41,23 @@ class GameRuntime {
   /// Runs one frame of `realSeconds`, then the presenter.
   void Frame(double realSeconds);
   bool QuitRequested() const;
-  /// The one entry for the platform's events (the window passes each one here as it arrives).
+  /// The one entry for the platform's events (the window passes each one here as it arrives; scripts
+  /// make the same events). Keys reach the input state at the start of the next frame; Escape and the phone's back key act on the
+  /// screen (PressBack); going to the background, minimising, hiding or losing focus pauses a level
+  /// that counts (through its pause control), pauses audio and stops drawing; coming back, restoring,
+  /// showing or regaining focus resumes audio and drawing, leaving the pause panel up.
   void HandleEvent(const SDL_Event& event);
+  /// The back key: closes a full-screen ad first, else acts on the screen (see AppEvents.h).
+  void PressBack();
+  /// The app is away (background, minimised, hidden, unfocused).
+  void GoToBackground();
+  /// The app is in front again.
+  void ComeToForeground();
+  /// False while the app is away: the front end draws nothing then.
+  bool ShouldDraw() const { return !inBackground_; }
+  /// Hints the platform must have before the window opens: landscape only, and the phone's back key
+  /// delivered to the game instead of closing the app.
+  static void SetPlatformHints();
   /// Called after every frame (a window draws and shows it there, so that anything driving the
   /// frames, such as the autoplayer, can be watched). It may ask the game to quit.
   void SetPresenter(std::function<void()> presenter) { presenter_ = std::move(presenter); }
@@ -77,6 +93,8 @@ class GameRuntime {
   std::unique_ptr<platform::PhysicsSystem> physics_;
   bool started_ = false;
   bool startSceneDone_ = false;
+  bool inBackground_ = false;
+  std::vector<platform::InputEvent> pendingKeys_;  // keys for the next frame's input state
   std::function<void()> presenter_;
 };
 

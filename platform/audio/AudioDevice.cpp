@@ -212,6 +212,7 @@ VoiceId AudioDevice::Start(ClipId clip, float volume, bool loop, const glm::vec3
       }
       return -1;
     }
+    if (paused) Mix_Pause(channel);
   }
   RecordPlayed(data.name);
   return (voice.generation << kChannelBits) | channel;
@@ -291,7 +292,7 @@ bool AudioDevice::IsPlaying(VoiceId voice) const {
 }
 
 void AudioDevice::Update(double realSeconds) {
-  if (!std::isfinite(realSeconds) || realSeconds < 0) realSeconds = 0;
+  if (!std::isfinite(realSeconds) || realSeconds < 0 || paused) realSeconds = 0;
   for (int channel = 0; channel < kChannels; ++channel) {
     Voice& voice = voices[static_cast<std::size_t>(channel)];
     if (!voice.active) continue;
@@ -330,5 +331,15 @@ void AudioDevice::SetEffectsVolume(float volume) {
   effectsVolume = CleanVolume(volume);
   SetMasterVolume(masterVolume);
 }
+
+void AudioDevice::SetPaused(bool pause) {
+  if (pause == paused) return;
+  paused = pause;
+  if (silent) return;
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
+bool AudioDevice::IsPaused() const { return paused; }
 
 }  // namespace platform

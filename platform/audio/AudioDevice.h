@@ -77,6 +77,11 @@ class AudioDevice {
   float MusicVolume() const { return musicVolume; }
   float EffectsVolume() const { return effectsVolume; }
 
+  // Holds every voice where it is (the app went to the background) or lets them all go on again.
+  // Voices started while paused wait with the others; the silent device's voices keep no time.
+  void SetPaused(bool paused);
+  bool IsPaused() const;
+
  private:
   struct Clip {
     std::string name;
@@ -119,6 +124,7 @@ class AudioDevice {
   float musicVolume = 1;
   float effectsVolume = 1;
   bool warnedPlayFailure = false;
+  bool paused = false;
 };
 
 }  // namespace platform

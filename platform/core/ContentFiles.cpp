@@ -37,13 +37,13 @@ ContentManifest ContentManifest::OfFolder(const std::string& root) {
   return ContentManifest(std::move(files));
 }
 
-std::vector<std::string> ContentManifest::Stems(std::string_view folder, std::string_view ext) const {
+std::vector<std::string> ContentManifest::Stems(std::string_view folder, std::string_view ext, bool nested) const {
   std::vector<std::string> out;
   const std::string prefix = std::string(folder) + "/";
   for (const auto& f : files_) {
     if (f.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string_view name = std::string_view(f).substr(prefix.size());
-    if (name.find('/') != std::string_view::npos || Ext(name) != ext) continue;
+    if ((!nested && name.find('/') != std::string_view::npos) || Ext(name) != ext) continue;
     out.emplace_back(name.substr(0, name.size() - ext.size()));
   }
   return out;

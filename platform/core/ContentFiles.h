@@ -24,8 +24,9 @@ class ContentManifest {
   static ContentManifest OfFolder(const std::string& root);
 
   const std::vector<std::string>& Files() const { return files_; }
-  /// The stems of the files directly in `folder` with extension `ext` (".json"), in order.
-  std::vector<std::string> Stems(std::string_view folder, std::string_view ext) const;
+  /// The stems of the files directly in `folder` with extension `ext` (".json"), in order; with
+  /// `nested`, also those in its sub-folders, as paths below it ("props/tree").
+  std::vector<std::string> Stems(std::string_view folder, std::string_view ext, bool nested = false) const;
   /// One error per listed file that is not a readable regular file under `root`, naming it as
   /// "content/PATH: ..."; empty when everything is there.
   std::vector<std::string> Check(const std::string& root) const;

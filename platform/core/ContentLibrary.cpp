@@ -118,7 +118,8 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path
       }
     }
   }
-  for (const std::string& name : manifest.Stems("templates", ".json")) {
+  // Templates in sub-folders are named by their path: templates/props/tree.json is "props/tree".
+  for (const std::string& name : manifest.Stems("templates", ".json", true)) {
     const auto file = dir / "templates" / (name + ".json");
     const std::string label = Relative(dir, file);
     nlohmann::json doc;

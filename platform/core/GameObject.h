@@ -23,6 +23,8 @@ class Transform {
 
   GameObject& gameObject() const { return *owner_; }
   GameObject* Parent() const;
+  /// True without a parent (a cheap test: most objects never had one).
+  bool IsRoot() const { return parent_.Handle().generation == 0 || Parent() == nullptr; }
   /// Re-parents the object; `keepWorldPose` keeps where it is in the world.
   void SetParent(GameObject* parent, bool keepWorldPose = true);
   const std::vector<ObjectRef>& Children() const { return children_; }

@@ -24,6 +24,8 @@ namespace {
 
 // Objects nest at most this deep through "children".
 constexpr int kMaxChildDepth = 32;
+// Template copies nest at most this deep (a template that copies itself stops here).
+constexpr int kMaxCopyDepth = 8;
 
 class Builder final : public LoadContext {
  public:
@@ -31,8 +33,9 @@ class Builder final : public LoadContext {
       : world_(world), content_(content), label_(std::move(label)), errors_(errors) {}
 
   GameObject* ResolveObject(const std::string& id) override {
-    auto it = ids_.find(id);
-    return it == ids_.end() ? nullptr : it->second;
+    const auto& ids = scopes_[resolveScope_];
+    auto it = ids.find(id);
+    return it == ids.end() ? nullptr : it->second;
   }
   bool TemplateExists(const std::string& name) const override { return content_.HasTemplate(name); }
   bool ClipExists(const std::string& name) const override { return content_.HasClip(name); }
@@ -44,10 +47,12 @@ class Builder final : public LoadContext {
   // only for messages.
   GameObject* Create(const nlohmann::json& root, std::string step, GameObject* parent) {
     GameObject* made = nullptr;
-    todo_.push_back(Todo{&root, -1, std::move(step), 0});
+    todo_.push_back(Todo{&root, -1, std::move(step), 0, 0, 0});
     while (!todo_.empty()) {
       Todo t = std::move(todo_.back());
       todo_.pop_back();
+      scope_ = t.scope;
+      copies_ = t.copies;
       GameObject* o = CreateOne(*t.json, t.parent, std::move(t.step), t.depth,
                                 t.parent < 0 ? parent : pending_[static_cast<std::size_t>(t.parent)].object);
       if (t.parent < 0) made = o;
@@ -61,6 +66,7 @@ class Builder final : public LoadContext {
       Error(place, "expected an object, found " + detail::JsonKind(j));
       return nullptr;
     }
+    if (j.contains("template")) return CreateCopy(j, parentIndex, std::move(step), depth, parent);
     std::string name = "GameObject";
     if (auto it = j.find("name"); it != j.end()) {
       if (it->is_string()) name = it->get<std::string>();
@@ -81,7 +87,7 @@ class Builder final : public LoadContext {
       if (key == "id") {
         if (!v.is_string()) {
           Error(at, "expected a string, found " + detail::JsonKind(v));
-        } else if (!ids_.emplace(v.get<std::string>(), o).second) {
+        } else if (!scopes_[scope_].emplace(v.get<std::string>(), o).second) {
           Error(at, "the id \"" + v.get<std::string>() + "\" is used twice in this file");
         }
       } else if (key == "name") {
@@ -113,10 +119,11 @@ class Builder final : public LoadContext {
           continue;
         }
         for (std::size_t i = 0; i < v.size(); ++i)
-          todo_.push_back(Todo{&v[i], self, "/children/" + std::to_string(i), depth + 1});
+          todo_.push_back(Todo{&v[i], self, "/children/" + std::to_string(i), depth + 1, scope_, copies_});
       } else {
         Error(at, "unknown key \"" + key +
-                      "\" (an object has id, name, tag, layer, active, position, rotation, scale, components, children)");
+                      "\" (an object has id, name, tag, layer, active, position, rotation, scale, components, children, "
+                      "template)");
       }
     }
     // Taken from the back of the list: the first child comes first.
@@ -127,6 +134,7 @@ class Builder final : public LoadContext {
   // Pass 2: field values, now that every object of the file exists and can be referenced.
   void LoadFields() {
     for (const ComponentPending& p : components_) {
+      resolveScope_ = p.scope;
       for (auto it = p.json->begin(); it != p.json->end(); ++it) {
         const std::string& key = it.key();
         if (key == "type") continue;
@@ -177,13 +185,112 @@ class Builder final : public LoadContext {
     const nlohmann::json* json;
     int owner;  // index in pending_
     std::size_t index;
+    std::size_t scope;  // where its references resolve (see scopes_)
   };
   struct Todo {
     const nlohmann::json* json;
     int parent;
     std::string step;
     int depth;
+    std::size_t scope;
+    int copies;  // template copies this object is inside
   };
+
+  // An object that copies a template: { "template": NAME, "id", "name", "tag", "layer", "active",
+  // "position", "rotation", "scale", "components", "children" }. The copy is the template's object
+  // with the keys given here set over it; components and children given here are added to the
+  // template's own. The ids inside the template are its own: they resolve among themselves, so a
+  // file may hold any number of copies, and the copy's "id" is the one the rest of the file sees.
+  GameObject* CreateCopy(const nlohmann::json& j, int parentIndex, std::string step, int depth, GameObject* parent) {
+    const std::string place = PlaceOf(parentIndex) + step;
+    const nlohmann::json& nameJson = j["template"];
+    if (!nameJson.is_string()) {
+      Error(place + "/template", "expected a template name, found " + detail::JsonKind(nameJson));
+      return nullptr;
+    }
+    const std::string name = nameJson.get<std::string>();
+    const nlohmann::json* doc = content_.Template(name);
+    if (doc == nullptr) {
+      Error(place + "/template", "no template named \"" + name + "\"");
+      return nullptr;
+    }
+    const auto object = doc->is_object() ? doc->find("object") : doc->end();
+    if (!doc->is_object() || object == doc->end()) {
+      Error(place + "/template", "the template \"" + name + "\" holds no \"object\" entry");
+      return nullptr;
+    }
+    if (copies_ >= kMaxCopyDepth) {
+      Error(place + "/template", "templates copy one another more than " + std::to_string(kMaxCopyDepth) +
+                                     " deep (does \"" + name + "\" copy itself?)");
+      return nullptr;
+    }
+    // The template's object, in a scope of its own; its children wait on the list with that scope.
+    const std::size_t outer = scope_;
+    const int outerCopies = copies_;
+    scopes_.emplace_back();
+    scope_ = scopes_.size() - 1;
+    copies_ = outerCopies + 1;
+    const std::size_t firstChild = todo_.size();
+    GameObject* o = CreateOne(*object, parentIndex, step + "/template(" + name + ")", depth, parent);
+    scope_ = outer;
+    copies_ = outerCopies;
+    if (o == nullptr) return nullptr;
+    // Children wait on the list, so the template's object is the last one made.
+    const int index = static_cast<int>(pending_.size()) - 1;
+    std::vector<Todo> extra;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      const std::string at = place + "/" + key;
+      const nlohmann::json& v = it.value();
+      if (key == "template") {
+      } else if (key == "id") {
+        if (!v.is_string()) Error(at, "expected a string, found " + detail::JsonKind(v));
+        else if (!scopes_[scope_].emplace(v.get<std::string>(), o).second)
+          Error(at, "the id \"" + v.get<std::string>() + "\" is used twice in this file");
+        else if (!j.contains("name")) o->SetName(v.get<std::string>());
+      } else if (key == "name") {
+        if (v.is_string()) o->SetName(v.get<std::string>());
+        else Error(at, "expected a string, found " + detail::JsonKind(v));
+      } else if (key == "tag") {
+        if (v.is_string()) o->SetTag(v.get<std::string>());
+        else Error(at, "expected a string, found " + detail::JsonKind(v));
+      } else if (key == "layer") {
+        if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 32)
+          o->SetLayer(static_cast<int>(v.get<long long>()));
+        else Error(at, "expected a layer number from 0 to 31");
+      } else if (key == "active") {
+        if (v.is_boolean()) activeFlags_[o] = v.get<bool>();
+        else Error(at, "expected true or false, found " + detail::JsonKind(v));
+      } else if (key == "position") {
+        Load(o->transform().localPosition, v, at);
+      } else if (key == "rotation") {
+        Load(o->transform().localRotation, v, at);
+      } else if (key == "scale") {
+        Load(o->transform().localScale, v, at);
+      } else if (key == "components") {
+        CreateComponents(*o, index, v, at);
+      } else if (key == "children") {
+        if (!v.is_array()) {
+          Error(at, "expected an array of objects, found " + detail::JsonKind(v));
+          continue;
+        }
+        if (depth >= kMaxChildDepth && !v.empty()) {
+          Error(at, "objects nest deeper than " + std::to_string(kMaxChildDepth) + " levels of children");
+          continue;
+        }
+        for (std::size_t i = 0; i < v.size(); ++i)
+          extra.push_back(Todo{&v[i], index, "/children/" + std::to_string(i), depth + 1, scope_, copies_});
+      } else {
+        Error(at, "unknown key \"" + key +
+                      "\" (a template copy has template, id, name, tag, layer, active, position, rotation, scale, "
+                      "components, children)");
+      }
+    }
+    // The copy's own children come after the template's: deeper in the list, first one last.
+    std::reverse(extra.begin(), extra.end());
+    todo_.insert(todo_.begin() + static_cast<std::ptrdiff_t>(firstChild), extra.begin(), extra.end());
+    return o;
+  }
 
   std::string PlaceOf(int index) const {
     std::vector<const std::string*> steps;
@@ -222,7 +329,7 @@ class Builder final : public LoadContext {
         continue;
       }
       Component* made = o.AddComponent(*info);
-      components_.push_back(ComponentPending{made, &c, owner, i});
+      components_.push_back(ComponentPending{made, &c, owner, i, scope_});
     }
   }
 
@@ -233,7 +340,11 @@ class Builder final : public LoadContext {
   const ContentLibrary& content_;
   std::string label_;
   std::vector<std::string>* errors_;
-  std::map<std::string, GameObject*> ids_;
+  // Object ids by scope: the file's own (0), then one per template copy.
+  std::vector<std::map<std::string, GameObject*>> scopes_{1};
+  std::size_t scope_ = 0;
+  std::size_t resolveScope_ = 0;
+  int copies_ = 0;
   std::map<GameObject*, bool> activeFlags_;
   std::vector<Pending> pending_;
   std::vector<ComponentPending> components_;

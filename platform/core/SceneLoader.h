@@ -17,6 +17,8 @@ class World;
 ///   template: { "object": OBJECT }
 ///   OBJECT:   { "id", "name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
 ///               "components": [ { "type": NAME, "enabled": BOOL, FIELD: VALUE, ... } ], "children": [ OBJECT ] }
+///   copy:     { "template": NAME, "id", "name", "tag", "layer", "active", "position", "rotation", "scale",
+///               "components", "children" }: the template's object with these set over it (see CreateCopy)
 /// References between objects use the "id" of an object in the same file.
 class SceneLoader {
  public:

@@ -26,11 +26,41 @@ void EnemyAI::Awake() {
   if (const CharacterHealth* h = self_ ? self_->Health() : nullptr) lastHealth_ = h->health;
 }
 
-void EnemyAI::Start() { standScaleY_ = transform().localScale.y; }
+void EnemyAI::Start() {
+  standScaleY_ = transform().localScale.y;
+  flankSide_ = transform().Position().x >= 0.0f ? 1.0f : -1.0f;
+}
 
 void EnemyAI::OnDisable() {
   ReleaseCover();
   transform().localScale.y = standScaleY_;
+}
+
+void EnemyAI::Advance(const CharacterActor& opponent) {
+  const Vec3 me = transform().Position();
+  const Vec3 them = opponent.transform().Position();
+  Vec3 to = Flat(them - me);
+  const float distance = glm::length(to);
+  if (distance < 1e-3f) return;
+  to /= distance;
+  const Vec3 side{-to.z, 0.0f, to.x};
+  const float step = std::clamp(distance - closeDistance, 0.0f, std::max(advanceStep, 0.0f));
+  const Vec3 goal = me + to * step + side * (flankSide_ * std::max(flankOffset, 0.0f));
+  CoverPoint* current = cover_.Get();
+  CoverPoint* c = CoverPoint::FindFree(goal, them, std::max(advanceStep, 1.0f) * 0.75f);
+  // Only a cover nearer the opponent than where it is now is a move up.
+  if (c != nullptr && c != current && glm::length(Flat(them - c->transform().Position())) < distance - 1.0f) {
+    ReleaseCover();
+    c->occupant = Ref<EnemyAI>(this);
+    cover_ = Ref<CoverPoint>(c);
+    movingInOpen_ = false;
+  } else {
+    ReleaseCover();
+    moveTarget_ = Vec3{goal.x, me.y, goal.z};
+    movingInOpen_ = true;
+  }
+  transform().localScale.y = standScaleY_;
+  state_ = State::Moving;
 }
 
 void EnemyAI::ReleaseCover() {
@@ -41,7 +71,9 @@ void EnemyAI::ReleaseCover() {
 CharacterActor* EnemyAI::Opponent() {
   const int side = self_ != nullptr ? self_->side : 1;
   // Once it has noticed someone it keeps fighting as far as it can shoot, and a little beyond.
-  const float range = state_ == State::Idle ? noticeRange : std::max(noticeRange, shootRange) * 1.5f;
+  // One that moves up keeps after its opponent at any range.
+  float range = state_ == State::Idle ? noticeRange : std::max(noticeRange, shootRange) * 1.5f;
+  if (advanceAfter > 0.0f && state_ != State::Idle) range = 1.0e6f;
   return CharacterRegistry::NearestOpponent(transform().Position(), side, range);
 }
 
@@ -111,8 +143,14 @@ void EnemyAI::Update() {
   if (health != nullptr) lastHealth_ = health->health;
 
   if (state_ == State::Idle) {
-    if (opponent == nullptr && hurt) opponent = CharacterRegistry::NearestOpponent(transform().Position(), self_ ? self_->side : 1, 1.0e6f);
-    if (opponent != nullptr) Notice(*opponent);
+    if (opponent == nullptr && advanceAfter > 0.0f) heldFor_ += dt;
+    const bool hunting = advanceAfter > 0.0f && heldFor_ >= advanceAfter;
+    if (opponent == nullptr && (hurt || hunting))
+      opponent = CharacterRegistry::NearestOpponent(transform().Position(), self_ ? self_->side : 1, 1.0e6f);
+    if (opponent != nullptr) {
+      heldFor_ = 0.0f;
+      Notice(*opponent);
+    }
     return;
   }
   if (opponent == nullptr) {
@@ -124,17 +162,25 @@ void EnemyAI::Update() {
   switch (state_) {
     case State::Moving: {
       CoverPoint* c = cover_.Get();
-      if (c == nullptr) {
+      if (c == nullptr && !movingInOpen_) {
         state_ = State::Peeking;
         break;
       }
-      const Vec3 at = c->transform().Position();
+      const Vec3 at = c != nullptr ? c->transform().Position() : moveTarget_;
       Vec3 to = Flat(at - transform().Position());
       const float d = glm::length(to);
       if (d <= kArriveDistance) {
         transform().SetPosition({at.x, transform().Position().y, at.z});
-        state_ = State::Hidden;
-        timer_ = hideTime * 0.5f;
+        heldFor_ = 0.0f;
+        if (c != nullptr) {
+          state_ = State::Hidden;
+          timer_ = hideTime * 0.5f;
+        } else {
+          movingInOpen_ = false;
+          state_ = State::Peeking;
+          burstLeft_ = std::max(1, burstShots);
+          timer_ = fireInterval;
+        }
         break;
       }
       TurnToward(at, dt);
@@ -173,6 +219,14 @@ void EnemyAI::Update() {
       break;
   }
   if (state_ == State::Hidden && !cover_) transform().localScale.y = standScaleY_;
+  // Held in one place while the opponent keeps away: move up and round.
+  if (advanceAfter > 0.0f && (state_ == State::Hidden || state_ == State::Peeking)) {
+    heldFor_ += dt;
+    if (heldFor_ >= advanceAfter && glm::length(Flat(target - transform().Position())) > closeDistance) {
+      heldFor_ = 0.0f;
+      Advance(*opponent);
+    }
+  }
 }
 
 void EnemyAI::Describe(TypeBuilder<EnemyAI>& t) {
@@ -183,6 +237,10 @@ void EnemyAI::Describe(TypeBuilder<EnemyAI>& t) {
       .Field<&EnemyAI::turnSpeed>("turnSpeed")
       .Field<&EnemyAI::fireInterval>("fireInterval")
       .Field<&EnemyAI::burstShots>("burstShots")
+      .Field<&EnemyAI::advanceAfter>("advanceAfter")
+      .Field<&EnemyAI::advanceStep>("advanceStep")
+      .Field<&EnemyAI::flankOffset>("flankOffset")
+      .Field<&EnemyAI::closeDistance>("closeDistance")
       .Field<&EnemyAI::hideTime>("hideTime")
       .Field<&EnemyAI::accuracy>("accuracy")
       .Field<&EnemyAI::accuracyRange>("accuracyRange")

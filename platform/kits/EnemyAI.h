@@ -12,7 +12,10 @@ class CharacterActor;
 /// opponent and fires bursts whose hit chance falls with distance. Without cover it fights standing,
 /// pausing between bursts. It holds its fire while the ray from its muzzle to the opponent's chest
 /// meets anything else first (cover, walls, other characters). A shot that hits takes `damage` from
-/// the opponent's health.
+/// the opponent's health. With `advanceAfter` set it does not wait to be found: idle that long, it
+/// goes for the nearest opponent at any range; held at one spot that long while the opponent stays
+/// farther than `closeDistance`, it moves up `advanceStep` metres and `flankOffset` metres to its own
+/// side, into a free cover point near there or, when there is none, into the open.
 class EnemyAI : public Component {
  public:
   float noticeRange = 30.0f;      // metres
@@ -31,6 +34,10 @@ class EnemyAI : public Component {
   float muzzleLifeTime = 0.15f;
   Vec3 muzzleOffset{0.0f, 1.4f, 0.6f};  // local, where the flash appears and the line of sight starts
   float chestHeight = 1.2f;       // metres above the opponent's feet that it aims at
+  float advanceAfter = 0.0f;      // seconds idle or in one place before it moves up; 0 holds its ground
+  float advanceStep = 8.0f;       // metres toward the opponent per move up
+  float flankOffset = 4.0f;       // metres to its side per move up
+  float closeDistance = 10.0f;    // metres within which it stops moving up
 
   /// True when nothing stands between its muzzle and the opponent's chest (an opponent without a
   /// collider counts as seen when the ray meets nothing).
@@ -56,6 +63,7 @@ class EnemyAI : public Component {
   bool TurnToward(Vec3 point, float dt);
   void Fire(CharacterActor& opponent);
   void ReleaseCover();
+  void Advance(const CharacterActor& opponent);
 
   CharacterActor* self_ = nullptr;
   Ref<CoverPoint> cover_;
@@ -66,6 +74,10 @@ class EnemyAI : public Component {
   int shots_ = 0;
   int hits_ = 0;
   float standScaleY_ = 1.0f;  // its height scale when standing, taken on its first frame
+  float heldFor_ = 0.0f;      // seconds idle, or fighting from the same spot
+  float flankSide_ = 1.0f;    // +1 or -1: the side it works round, from where it stood at first
+  Vec3 moveTarget_{0.0f};     // where it is going when it moves up with no cover to go to
+  bool movingInOpen_ = false;
 };
 
 }  // namespace platform

@@ -138,7 +138,7 @@ bool PlayerInput::OnInterface(Vec2 pixels) {
 float PlayerInput::aimSensitivity = 1.0f;
 
 namespace {
-float Sensitivity() {
+float AimSensitivityScale() {
   const float s = PlayerInput::aimSensitivity;
   return std::isnan(s) ? 1.0f : std::clamp(s, 0.25f, 2.0f);
 }
@@ -157,7 +157,7 @@ float PlayerInput::DragTurnDegrees() {
     aimPointerX_ = p->position.x;
     // The lifting frame's last move still turns.
     if (p->ended || !p->down) aimPointer_ = -1;
-    return std::isfinite(dx) ? dx / height * dragTurn * Sensitivity() : 0.0f;
+    return std::isfinite(dx) ? dx / height * dragTurn * AimSensitivityScale() : 0.0f;
   }
   const float half = static_cast<float>(Screen::width()) * 0.5f;
   for (const Pointer& p : Input::Pointers()) {
@@ -187,7 +187,7 @@ void PlayerInput::Move(float dt, float dragDegrees) {
   transform().Translate(walk * moveSpeed * dt, true);
 
   // Aiming by hand (drag, arrows, SetAimInput) holds the facing; the aim assist waits until it ends.
-  const float handTurn = keyTurn != 0.0f ? keyTurn * Sensitivity() : aimInput_;
+  const float handTurn = keyTurn != 0.0f ? keyTurn * AimSensitivityScale() : aimInput_;
   if (aimPointer_ >= 0 || dragDegrees != 0.0f || handTurn != 0.0f) {
     const float turn = glm::radians(dragDegrees + turnSpeed * handTurn * dt);
     if (turn == 0.0f) return;

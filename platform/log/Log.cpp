@@ -3,6 +3,9 @@
 #include <spdlog/logger.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
+#if defined(__ANDROID__)
+#include <spdlog/sinks/android_sink.h>
+#endif
 
 #include <cstdio>
 #include <memory>
@@ -105,6 +108,19 @@ void Log::UseStdout() {
   sink->set_pattern("%l: %v");
   state.stdoutSink = std::move(sink);
   state.RebuildSinks();
+}
+
+void Log::UseConsole() {
+#if defined(__ANDROID__)
+  LogState& state = State();
+  if (state.stdoutSink) return;
+  auto sink = std::make_shared<spdlog::sinks::android_sink_st>("ArmyTraining");
+  sink->set_pattern("%v");
+  state.stdoutSink = std::move(sink);
+  state.RebuildSinks();
+#else
+  UseStdout();
+#endif
 }
 
 void Log::UseFile(const std::filesystem::path& file) {

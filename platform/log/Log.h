@@ -28,6 +28,9 @@ class Log {
 
   // Adds standard output as a sink: "info: TEXT" / "warning: TEXT", flushed after every line.
   static void UseStdout();
+  // Adds the platform's console as a sink: standard output on a desktop and in a browser build (where
+  // it reaches the page's console), logcat on Android (tag "ArmyTraining").
+  static void UseConsole();
   // Appends lines with a timestamp and level to `file` (replacing any earlier log file), creating its
   // folder; if the file cannot be opened, one warning goes to stderr and logging goes on without it.
   static void UseFile(const std::filesystem::path& file);

@@ -375,7 +375,7 @@ void PhysicsSystem::PushPoses() {
     }
     const Transform& t = o.transform();
     // A root's pose is its local one: no walk up the hierarchy.
-    const bool root = t.Parent() == nullptr;
+    const bool root = t.IsRoot();
     const Vec3 scale = root ? t.localScale : t.LossyScale();
     if (!Same(scale, r.scale)) {
       r.scale = scale;
@@ -403,7 +403,7 @@ void PhysicsSystem::PullBodies() {
     Vec3 position;
     Quat rotation;
     physics_.GetPose(r.id, position, rotation);
-    if (t.Parent() == nullptr) {
+    if (t.IsRoot()) {
       t.localPosition = r.position = position;
       t.localRotation = r.rotation = rotation;
       continue;

@@ -11,7 +11,8 @@
 //      of scale, layer, the collider's fields (isTrigger, center, size, radius, height) or the
 //      Rigidbody's;
 //   2. steps the physics world;
-//   3. writes the dynamic bodies' poses to their transforms;
+//   3. writes the poses of the dynamic bodies awake in the step to their transforms (a sleeping body
+//      has not moved);
 //   4. delivers the step's events to the objects of both colliders (not to a parent holding the
 //      Rigidbody): trigger enter/exit (each side gets the other's Collider) and contact begin/end as
 //      OnCollisionEnter/Exit (a Collision naming the other collider and object, the contact point, and
@@ -21,8 +22,9 @@
 // Objects marked for destruction receive no more events. A callback may destroy, disable or create
 // colliders while events are delivered: the step's events are copied first, and each is checked
 // against the colliders still in the world before it is delivered.
-// Step 1 looks at every collider in the world, moving or not (some 35 ns each on a desktop), since
-// transforms carry no mark of having changed. Which colliders a body ignores (its own object's and its
+// Step 1 looks at every collider in the world, moving or not (some 40 to 60 ns each on a loaded
+// desktop, `scene_frame statics`), since transforms carry no mark of having changed: their fields are
+// written directly by game code. Which colliders a body ignores (its own object's and its
 // children's) is settled when they join: a collider moved under another body's object keeps the old
 // arrangement until it joins again.
 #include <cstdint>

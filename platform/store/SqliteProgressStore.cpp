@@ -532,7 +532,12 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const fs::path& f
   if (present && !empty) {
     if (std::string problem = SidecarProblem(file); !problem.empty()) opened.outcome = Damaged(std::move(problem));
     else opened = OpenExisting(file);
-    if (opened.outcome.verdict == Verdict::Failed) return writeFailed(opened.outcome.detail);
+    if (opened.outcome.verdict == Verdict::Failed) {
+      // Closed before reading again: connections to one file in one process share its lock and
+      // log-index state, and this one's failed.
+      opened.db.reset();
+      return writeFailed(opened.outcome.detail);
+    }
     if (opened.outcome.verdict == Verdict::Damaged) {
       opened.db.reset();  // close before the rename, so nothing of it stays open
       std::string moveError;

@@ -135,12 +135,16 @@ TEST(GameBinary, BadOptionsAndScriptsExitWithStatusTwo) {
       {nullptr, "--headless --seed ''", "--seed: expected a whole number"},
       {nullptr, "--headless --seed 7x", "--seed: expected a whole number"},
       {nullptr, "--headless --data-dir ''", "--data-dir: expected a folder name"},
+      {nullptr, "--headless --content ''", "--content: expected a folder name"},
       {"jump 3\n", "", ":1: unknown verb \"jump\""},
       {"frames\n", "", ":1: expected frames N"},
       {"frames 1\nexpect-log \"unterminated\n", "", ":2: a quoted word is not closed"},
       {"frames 1\nload 9\n", "", ":2: no scene with build index 9"},
       {"frames x\n", "", ":1: the frame count must be an integer"},
       {"expect-field NoSuchType.x 1\n", "", ":1: unknown component type \"NoSuchType\""},
+      {"frames 1\nkey NoSuchKey\n", "", ":2: unknown key \"NoSuchKey\""},
+      {"key\n", "", ":1: expected key NAME"},
+      {"app asleep\n", "", ":1: expected app background|foreground|focus-lost|focus-gained, found \"asleep\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

@@ -293,4 +293,22 @@ TEST(PickUp, TakingTheWeaponSwapsTheControls) {
   for (const char* off : {"btn", "officer", "cam", "mobile"}) EXPECT_FALSE(w.Find(off)->ActiveSelf()) << off;
 }
 
+TEST_F(Inventory, APickUpFromTheInventoryIsPutInHandAndJoinsTheCycle) {
+  Make(2, 2);  // combat levels 1 to 3 reach the first weapon only
+  ASSERT_EQ(input->targetIndex, 1);
+  auto* pickUp = static_cast<game::script*>(input->gameObject().AddComponent(platform::TypeOf<game::script>()));
+  pickUp->weapon = platform::ObjectRef(w.Find("w2"));
+  pickUp->hold_weapon();
+  EXPECT_EQ(input->equippedWeapon, 3);
+  EXPECT_EQ(input->targetIndex, 3);
+  EXPECT_TRUE(w.Find("w2")->ActiveSelf());
+  EXPECT_FALSE(w.Find("w0")->ActiveSelf());
+  EXPECT_EQ(Press(), 0) << "the cycle now runs through the weapon taken";
+  EXPECT_EQ(Press(), 1);
+  // A weapon the holder does not carry is only switched on.
+  pickUp->weapon = platform::ObjectRef(&input->gameObject());
+  pickUp->hold_weapon();
+  EXPECT_EQ(input->equippedWeapon, 1);
+}
+
 }  // namespace

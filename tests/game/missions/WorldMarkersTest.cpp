@@ -20,7 +20,7 @@ using platform::GuiCommand;
 
 // A camera one and a half metres up looking along +z, the gun at its feet, an enemy 20 m ahead whose
 // head is 1.8 m up, and the overlay of the mission HUD.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kMarkerScene = R"({"objects": [
   {"id": "cam", "tag": "MainCamera", "position": [0, 1.5, 0], "components": [{"type": "Camera", "fieldOfView": 60}]},
   {"id": "player", "components": [{"type": "CharacterHealth"}, {"type": "CharacterActor", "side": 0}]},
   {"id": "gun", "components": [{"type": "WeaponLauncher1", "OnActive": true, "Seeker": true, "ShowHUD": true,
@@ -41,7 +41,7 @@ class WorldMarkers : public ::testing::Test {
     w.content().SetTextureSize("locked", 96, 72);
     w.content().AddTemplate("Bar", "templates/Bar.json",
                             nlohmann::json::parse(R"({"object": {"name": "Bar", "components": [{"type": "HealthBar"}]}})"));
-    w.Load(kScene);
+    w.Load(kMarkerScene);
     gun = w.Get<WeaponLauncher1>("gun");
     enemy = w.Find("Sniper");
   }

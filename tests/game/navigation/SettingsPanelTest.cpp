@@ -16,7 +16,7 @@ using game::SettingsPanel;
 using platform::PlayerPrefs;
 using testing_support::GameTestWorld;
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kSettingsScene = R"({"objects": [
   {"id": "ctl", "components": [{"type": "SettingsPanel", "panel": "panel", "musicLabel": "music",
     "soundLabel": "sound", "sensitivityLabel": "aim", "fpsLabel": "fps", "qualityLabel": "quality"}]},
   {"id": "panel", "active": false, "children": [
@@ -51,7 +51,7 @@ TEST(GameSettings, DamagedStoredValuesReadAsTheNearestValidOne) {
 TEST(SettingsPanel, EachChangeIsStoredShownAndAppliedAtOnce) {
   GameTestWorld w;
   platform::AudioDevice& audio = w.OpenSilentAudio();
-  w.Load(kScene);
+  w.Load(kSettingsScene);
   auto* panel = w.Get<SettingsPanel>("ctl");
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(SettingsPanel::AnyOpen());
@@ -109,7 +109,7 @@ TEST(SettingsPanel, OpensOnTheStoredValuesEvenWhenDamaged) {
   PlayerPrefs::SetInt("AimSensitivity", 9999);
   PlayerPrefs::SetInt("GraphicsQuality", -4);
   PlayerPrefs::SetInt("MusicOff", 3);
-  w.Load(kScene);
+  w.Load(kSettingsScene);
   w.Get<SettingsPanel>("ctl")->Open();
   EXPECT_EQ(Label(w, "aim"), "200%");
   EXPECT_EQ(Label(w, "quality"), "AUTO");

@@ -108,6 +108,22 @@ TEST_F(SilentDeviceTest, OddUpdatesNeitherAdvanceNorBreakTheClock) {
   EXPECT_FALSE(device->IsPlaying(voice));
 }
 
+TEST_F(SilentDeviceTest, PausedVoicesHoldUntilResumedAndNewOnesWaitWithThem) {
+  const ClipId clip = device->LoadClip("click");
+  const VoiceId before = device->Play(clip);
+  device->SetPaused(true);
+  device->SetPaused(true);  // the several events of one trip away
+  const VoiceId during = device->Play(clip);
+  device->Update(10.0);
+  EXPECT_TRUE(device->IsPaused());
+  EXPECT_TRUE(device->IsPlaying(before));
+  EXPECT_TRUE(device->IsPlaying(during));
+  device->SetPaused(false);
+  device->Update(device->ClipLength(clip) + 0.01);
+  EXPECT_FALSE(device->IsPlaying(before));
+  EXPECT_FALSE(device->IsPlaying(during));
+}
+
 TEST_F(SilentDeviceTest, LoopKeepsPlayingUntilStopped) {
   const ClipId clip = device->LoadClip("foot");
   const VoiceId loop = device->Play(clip, 0.5f, true);
@@ -251,6 +267,34 @@ TEST(AudioDeviceFallbackTest, WithoutASoundDriverTheGameGoesOnSilently) {
   EXPECT_TRUE(device->IsPlaying(voice));
   device->Update(1.0);
   EXPECT_FALSE(device->IsPlaying(voice));
+}
+
+TEST(AudioDeviceMixerTest, APausedMixerHoldsItsVoicesInRealTime) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  std::unique_ptr<AudioDevice> device = AudioDevice::Open(ShippedSounds(), false);
+  if (device->IsSilent()) GTEST_SKIP() << "no mixer on this machine";
+  const ClipId click = device->LoadClip("click");
+  // SDL_mixer stamps a pause with SDL's millisecond clock, and a stamp of 0 reads as not paused.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const VoiceId held = device->Play(click);
+  device->SetPaused(true);
+  const VoiceId waiting = device->Play(click);
+  // Well past the click's length in real time: paused channels do not play on.
+  const auto pausedUntil = std::chrono::steady_clock::now() + std::chrono::duration<double>(device->ClipLength(click) + 0.3);
+  while (std::chrono::steady_clock::now() < pausedUntil) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    device->Update(0.01);
+  }
+  EXPECT_TRUE(device->IsPlaying(held));
+  EXPECT_TRUE(device->IsPlaying(waiting));
+  device->SetPaused(false);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while ((device->IsPlaying(held) || device->IsPlaying(waiting)) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    device->Update(0.01);
+  }
+  EXPECT_FALSE(device->IsPlaying(held));
+  EXPECT_FALSE(device->IsPlaying(waiting));
 }
 
 TEST(AudioDeviceMixerTest, DummyDriverOpensAndReportsWhatPlays) {

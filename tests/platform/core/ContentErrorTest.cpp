@@ -77,7 +77,7 @@ const ErrorCase kErrorCases[] = {
      R"(test-scene.json: /objects/1/id: the id "a" is used twice in this file)"},
     {"unknown object key", R"({"objects": [{"name": "a", "colour": [1, 0, 0]}]})",
      R"(test-scene.json: /objects/0/colour: unknown key "colour" (an object has id, name, tag, layer, active, )"
-     R"(position, rotation, scale, components, children))"},
+     R"(position, rotation, scale, components, children, template))"},
     {"position with a string", R"({"objects": [{"position": [0, "high", 0]}]})",
      "test-scene.json: /objects/0/position/1: expected a number, found a string"},
     {"layer out of range", R"({"objects": [{"layer": 40}]})",

@@ -88,6 +88,14 @@ TEST(ContentManifest, TheBuiltInListNamesTheShippedContentAndEveryFileIsThere) {
   EXPECT_THAT(manifest.Stems("scenes", ".wav"), ::testing::IsEmpty());
 }
 
+TEST(ContentManifest, NestedStemsNameFilesInSubFoldersByTheirPath) {
+  const ContentManifest manifest({"templates/shell.json", "templates/props/tree.json", "templates/props/a/b.json",
+                                  "templates/props/notes.txt", "scenes/menu.json"});
+  EXPECT_THAT(manifest.Stems("templates", ".json"), ::testing::ElementsAre("shell"));
+  EXPECT_THAT(manifest.Stems("templates", ".json", true),
+              ::testing::ElementsAre("props/a/b", "props/tree", "shell"));
+}
+
 TEST(ContentManifest, AMissingOrUnreadableListedFileIsNamed) {
   Scratch dir;
   fs::create_directories(dir.path / "scenes");
