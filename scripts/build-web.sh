@@ -139,15 +139,16 @@ if ! built sqlite3; then
   cp "$bdir/sqlite3.h" "$bdir/sqlite3ext.h" "$prefix/include/"
   mark sqlite3
 fi
-if ! built headers; then
-  for h in nlohmann glm CLI fmt spdlog stb; do
-    [ -d "/usr/include/$h" ] || { echo "build-web: /usr/include/$h missing (scripts/install-deps.sh)" >&2; exit 2; }
-    rm -rf "${prefix:?}/include/$h"
-    cp -r "/usr/include/$h" "$prefix/include/$h"
-  done
-  [ -f /usr/include/tiny_gltf.h ] && cp /usr/include/tiny_gltf.h "$prefix/include/"
-  mark headers
-fi
+# The header-only libraries are copied on every run (a moment; their times are kept, so nothing
+# is rebuilt for it), so that a newly installed one (say tinygltf) is there too.
+for h in nlohmann glm CLI fmt spdlog stb; do
+  [ -d "/usr/include/$h" ] || { echo "build-web: /usr/include/$h missing (scripts/install-deps.sh)" >&2; exit 2; }
+  mkdir -p "$prefix/include/$h"
+  cp -a "/usr/include/$h/." "$prefix/include/$h/"
+done
+for f in tiny_gltf.h json.hpp; do
+  if [ -f "/usr/include/$f" ]; then cp -a "/usr/include/$f" "$prefix/include/"; fi
+done
 echo "build-web: libraries ready in $cache ($((SECONDS - start)) s)"
 [ "$only_libs" -eq 1 ] && exit 0
 
@@ -158,4 +159,4 @@ emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DA
 cmake --build "$out/cmake" -j "$jobs"
 cp "$out/cmake/army-training.js" "$out/cmake/army-training.wasm" "$out/cmake/army-training.data" "$out/"
 cp "$root"/web/index.html "$root"/web/page.js "$out/"
-echo "build-web: open build-web/index.html through a local server (scripts/serve-web.sh)"
+echo "build-web: done; serve it with: python3 -m http.server -b 127.0.0.1 -d build-web 8000 (then open http://127.0.0.1:8000/)"
