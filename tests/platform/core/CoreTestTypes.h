@@ -92,6 +92,15 @@ class Barrel : public Component {
 };
 
 /// One field of each kind content files give: the content error cases load it.
+// Destroys its object's first child at once when it is destroyed itself (as a wreck may drop a part).
+class Dropper : public Component {
+ public:
+  void OnDestroy() {
+    if (GameObject* child = gameObject().transform().Child(0)) gameObject().world().DestroyImmediate(child);
+  }
+  static void Describe(TypeBuilder<Dropper>&) {}
+};
+
 class Mover : public Component {
  public:
   float speed = 1.0f;
@@ -180,6 +189,7 @@ inline void RegisterCoreTestTypes() {
   registry.Register<Repeater>("Repeater");
   registry.Register<Echo>("Echo");
   registry.Register<Barrel>("Barrel");
+  registry.Register<Dropper>("Dropper");
 }
 
 /// A test world with the core test types registered and an empty journal.
