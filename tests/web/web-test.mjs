@@ -94,6 +94,18 @@ try {
   await launch();
   const start = Date.now();
 
+  // 0. A query the game's options refuse is a clear error on the console and the page, not a crash.
+  {
+    const bad = await openPage();
+    await bad.page.goto(base + '?autoplay=1&mode=9&colour=red');
+    await bad.waitFor(/the query option "colour" is not one of/);
+    await bad.waitFor(/^army-training: --mode/);
+    await bad.page.waitForFunction(() => /options the game does not take/.test(document.getElementById('message').textContent),
+                                   { timeout: kStep });
+    step('a query with an option out of range is refused with a message');
+    await bad.page.close();
+  }
+
   // 1. A first visit: the consent panel, accepted by a touch; the menu; PLAY opens selection; a
   //    tapped level loads.
   let p = await openPage();
