@@ -110,8 +110,8 @@ std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {
     std::cerr << "army-training: --screenshot needs the window; leave out --headless\n";
     return 2;
   }
-  if (out.autoplay && (!out.script.empty() || !out.screenshot.empty())) {
-    std::cerr << "army-training: --autoplay plays on its own; leave out --script and --screenshot\n";
+  if (out.autoplay && !out.script.empty()) {
+    std::cerr << "army-training: --autoplay plays on its own; leave out --script\n";
     return 2;
   }
   if (!out.script.empty() && !out.headless) {

@@ -122,9 +122,23 @@ int RunWindowed(const GameOptions& options) {
   if (options.autoplay) {
     // The autoplayer drives the frames on the virtual clock; each one is drawn and shown at the pace
     // of real time so that a person can watch. Closing the window ends the run.
+    // With --screenshot it takes the picture after --at seconds of the bot's play and stops.
     auto shown = std::chrono::steady_clock::now();
+    double playedByBot = 0.0;
+    int shotStatus = -1;
     game.runtime().SetPresenter([&]() {
       if (!game.HandleEvents(false)) platform::Application::Quit();
+      if (!options.screenshot.empty()) {
+        game.Draw();
+        playedByBot += 1.0 / options.fps;
+        if (shotStatus < 0 && playedByBot + 1e-9 >= options.screenshotAt) {
+          const bool ok = game.renderer().SavePng(options.screenshot, game.Width(), game.Height());
+          if (!ok) std::cerr << "army-training: cannot write " << options.screenshot << ": " << game.renderer().LastError() << "\n";
+          shotStatus = ok ? 0 : 1;
+          platform::Application::Quit();
+        }
+        return;
+      }
       if (game.runtime().ShouldDraw()) {
         game.Draw();
         game.Show();
@@ -132,7 +146,8 @@ int RunWindowed(const GameOptions& options) {
       std::this_thread::sleep_until(shown + std::chrono::duration<double>(1.0 / options.fps));
       shown = std::chrono::steady_clock::now();
     });
-    return RunAutoplay(game.runtime(), options);
+    const int status = RunAutoplay(game.runtime(), options);
+    return shotStatus >= 0 ? shotStatus : status;
   }
 
   // A screenshot run plays on the virtual clock so that the picture is the same every time.

@@ -123,6 +123,13 @@ class Mover : public Component {
 };
 
 /// A type with no callbacks at all: the frame must not notice it.
+/// Names a model by path, as the model renderer does.
+class Figure : public Component {
+ public:
+  platform::ModelRef model;
+  static void Describe(TypeBuilder<Figure>& t) { t.Field<&Figure::model>("model"); }
+};
+
 class Idle : public Component {
  public:
   float value = 0.0f;
@@ -190,6 +197,7 @@ inline void RegisterCoreTestTypes() {
   registry.Register<Echo>("Echo");
   registry.Register<Barrel>("Barrel");
   registry.Register<Dropper>("Dropper");
+  registry.Register<Figure>("Figure");
 }
 
 /// A test world with the core test types registered and an empty journal.
