@@ -51,6 +51,8 @@ std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {
       ->check(CLI::Range(1, 3));
   cli.add_option("--level", out.autoplayLevel, "Level that --autoplay plays: 1 to 10, or all (default 1)")
       ->check(CLI::IsMember({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "all"}));
+  cli.add_flag("--report-controls", out.reportControls,
+               "Log the tappable controls and their centres whenever they change (for test drivers)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -9,7 +9,6 @@
 // allocations in steady frames (expected 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -32,21 +31,7 @@
 #include "platform/store/MemoryProgressStore.h"
 #include "platform/store/PlayerPrefs.h"
 
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -110,11 +95,9 @@ void ModelRenderFrame(benchmark::State& state) {
       state.PauseTiming();
       world.Frame(kFrame);
       state.ResumeTiming();
-      gAllocations.store(0);
-      gCounting.store(true);
+      testing_support::AllocationScope allocations;
       queue();
-      gCounting.store(false);
-      worst = std::max(worst, gAllocations.load());
+      worst = std::max(worst, allocations.Count());
       drawn = list.Draws().size();
     }
     state.counters["soldiers"] = static_cast<double>(world.CountWithTag("Enemy")) + 1.0;

@@ -632,7 +632,7 @@ void World::RunRoutines() {
 
 void World::ResumeRoutine(std::size_t index) {
   // By index throughout: the routine may start others, which grows the table.
-  const Routine::Handle h = routines_[index].handle;
+  Routine::Handle h = routines_[index].handle;
   routines_[index].running = true;
   h.resume();
   RoutineEntry& e = routines_[index];
