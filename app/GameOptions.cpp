@@ -51,6 +51,8 @@ std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {
       ->check(CLI::Range(1, 3));
   cli.add_option("--level", out.autoplayLevel, "Level that --autoplay plays: 1 to 10, or all (default 1)")
       ->check(CLI::IsMember({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "all"}));
+  cli.add_flag("--report-controls", out.reportControls,
+               "Log the tappable controls and their centres whenever they change (for test drivers)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -108,8 +110,8 @@ std::optional<int> ParseOptions(int argc, char** argv, GameOptions& out) {
     std::cerr << "army-training: --screenshot needs the window; leave out --headless\n";
     return 2;
   }
-  if (out.autoplay && (!out.script.empty() || !out.screenshot.empty())) {
-    std::cerr << "army-training: --autoplay plays on its own; leave out --script and --screenshot\n";
+  if (out.autoplay && !out.script.empty()) {
+    std::cerr << "army-training: --autoplay plays on its own; leave out --script\n";
     return 2;
   }
   if (!out.script.empty() && !out.headless) {

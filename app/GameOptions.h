@@ -25,6 +25,7 @@ struct GameOptions {
   bool autoplay = false;         // headless: the game plays itself through its own screens and controls
   int autoplayMode = 1;          // 1 course, 2 combat, 3 shooting
   std::string autoplayLevel = "1";  // a level number 1..10, or "all" for 1 to 10 in order
+  bool reportControls = false;   // log the tappable controls and their centres whenever they change
 };
 
 /// Parses the command line. Returns the exit status to stop with (0 after --help, 2 on a bad

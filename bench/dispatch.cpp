@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,25 +24,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-// GCC cannot see that this operator new is malloc underneath and warns about the pairing.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -104,16 +85,14 @@ void KeepFastest(double& figure, std::chrono::steady_clock::time_point start, be
 template <class T>
 void EngineFrame(benchmark::State& state, Figures& figures) {
   Scene<T> scene(kComponents);
-  gAllocations = 0;
-  gCounting = true;
+  testing_support::AllocationScope allocations;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     scene.world->Frame(1.0 / 60);
     benchmark::ClobberMemory();
   }
   KeepFastest(figures.engineNs, start, state);
-  gCounting = false;
-  const double allocs = static_cast<double>(gAllocations.load()) / static_cast<double>(state.iterations());
+  const double allocs = static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
   figures.allocsPerFrame = std::max(figures.allocsPerFrame, allocs);
   state.counters["allocs_per_frame"] = allocs;
 }
@@ -137,12 +116,14 @@ void Paired(benchmark::State& state, Figures& figures) {
   Scene<T> scene(kComponents);
   using Clock = std::chrono::steady_clock;
   Clock::duration engine{}, hand{};
-  gAllocations = 0;
+  std::size_t allocations = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    gCounting = true;
-    scene.world->Frame(1.0 / 60);
-    gCounting = false;
+    {
+      testing_support::AllocationScope scope;
+      scene.world->Frame(1.0 / 60);
+      allocations += scope.Count();
+    }
     benchmark::ClobberMemory();
     const auto t1 = Clock::now();
     for (T* c : scene.components) c->Update();
@@ -154,11 +135,11 @@ void Paired(benchmark::State& state, Figures& figures) {
   const double n = static_cast<double>(state.iterations());
   figures.engineNs = std::chrono::duration<double, std::nano>(engine).count() / n;
   figures.handNs = std::chrono::duration<double, std::nano>(hand).count() / n;
-  figures.allocsPerFrame = std::max(figures.allocsPerFrame, static_cast<double>(gAllocations.load()) / n);
+  figures.allocsPerFrame = std::max(figures.allocsPerFrame, static_cast<double>(allocations) / n);
   state.counters["engine_us"] = figures.engineNs / 1000.0;
   state.counters["hand_us"] = figures.handNs / 1000.0;
   state.counters["ratio"] = figures.engineNs / figures.handNs;
-  state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load()) / n;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
 }
 
 void BM_EngineFrame_TimeScaledUpdate(benchmark::State& state) { EngineFrame<Spinner>(state, gSpinner); }

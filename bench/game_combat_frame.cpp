@@ -10,7 +10,6 @@
 // worst frame, allocs_mean the mean. Each run reports the time per frame and the cost per enemy.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,22 +34,7 @@
 #include "platform/store/MemoryProgressStore.h"
 #include "platform/store/PlayerPrefs.h"
 
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace
-
-// GCC 12 pairs the replaced new with free() in the deletes below and warns wrongly: both use malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -114,12 +98,11 @@ void CombatFrame(benchmark::State& state) {
     std::size_t worst = 0;
     std::size_t total = 0;
     for (auto _ : state) {
-      gAllocations.store(0);
-      gCounting.store(true);
+      testing_support::AllocationScope allocations;
       world.Frame(kFrame);
-      gCounting.store(false);
-      worst = std::max(worst, gAllocations.load());
-      total += gAllocations.load();
+      const std::size_t made = allocations.Count();
+      worst = std::max(worst, made);
+      total += made;
     }
     // Level 10 brings 13 enemies of its own, so the smallest run has more than it asked for.
     const auto present = static_cast<double>(world.CountWithTag("Enemy"));

@@ -16,7 +16,6 @@
 // `CASE N ms=X`. Heap allocations are counted by replacing the global operator new.
 #include <btBulletDynamicsCommon.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,22 +35,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace
-
-// GCC 12 pairs the replaced new with free() in the deletes below and warns wrongly: both use malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -106,14 +90,12 @@ struct Scene {
 // Runs 600 frames (after one frame that starts everything) and prints the per-frame figures.
 void RunFrames(const std::string& name, int n, const std::function<void()>& frame) {
   frame();
-  gAllocations = 0;
-  gCounting = true;
+  testing_support::AllocationScope allocations;
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < kFrames; ++i) frame();
   const double seconds = Seconds(start);
-  gCounting = false;
   std::printf("%s %d us_per_frame=%.1f allocs_per_frame=%.2f\n", name.c_str(), n, seconds * 1e6 / kFrames,
-              static_cast<double>(gAllocations.load()) / kFrames);
+              static_cast<double>(allocations.Count()) / kFrames);
 }
 
 void PrintMs(const std::string& name, int n, double seconds) { std::printf("%s %d ms=%.2f\n", name.c_str(), n, seconds * 1e3); }

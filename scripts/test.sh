@@ -27,4 +27,14 @@ echo "== fuzz (sanitizer build, bounded)"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   timeout 600 build-sanitize/army-fuzz --seed "${ARMY_FUZZ_SEED:-1}" --content 150 --play 3 --scripts 1500 \
   --run 3 --store 80 --options 10
+
+# The browser build (libraries cached outside the tree, see the script) played in headless chromium.
+echo "== browser build and test"
+if command -v chromium >/dev/null && command -v emcc >/dev/null && command -v npm >/dev/null; then
+  ARMY_WEB_JOBS="$jobs" bash scripts/build-web.sh
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  node tests/web/web-test.mjs build-web
+else
+  echo "== browser test SKIPPED: chromium, emscripten or npm could not be installed on this machine"
+fi
 echo "== all tests passed"

@@ -9,10 +9,10 @@ build="${1:-$here/../../build}"
 frame="$build/bench/scene_frame"
 command -v godot3-server >/dev/null || { echo "run.sh: godot3-server missing: scripts/install-deps.sh --peer" >&2; exit 2; }
 [ -x "$frame" ] || { echo "run.sh: $frame missing: build the tree first" >&2; exit 2; }
-for spec in "plain 10000" "spin 10000" "spin 1000" "bodies 1000"; do
+for scene in "plain 10000" "spin 10000" "spin 1000" "bodies 1000"; do
   # shellcheck disable=SC2086
-  "$frame" $spec
+  "$frame" $scene
   # shellcheck disable=SC2086
-  godot3-server --path "$here" --fixed-fps 60 -- $spec 2>/dev/null | grep '^peer-'
+  godot3-server --path "$here" --fixed-fps 60 -- $scene 2>/dev/null | grep '^peer-'
 done
 "$frame" bodies-raw 1000

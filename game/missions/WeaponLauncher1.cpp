@@ -9,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/kits/WeaponArms.h"
 #include "platform/kits/CharacterActor.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -150,6 +151,8 @@ void WeaponLauncher1::ReleaseAndReload(float now) {
     Reloading = true;
     reloadTimeTemp = now;
     if (platform::AudioSource* a = audio.Get(); a != nullptr && SoundReloading) a->PlayOneShot(SoundReloading.name);
+    // Arms that hold this weapon in view play the reload over its reload time.
+    if (auto* arms = gameObject().GetComponent<platform::WeaponArms>()) arms->PlayReload(ReloadTime);
   }
 }
 
@@ -174,6 +177,7 @@ void WeaponLauncher1::Shoot() {
   nextFireTime = now;
   torqueTemp = TorqueSpeedAxis;
   --Ammo;
+  if (auto* arms = gameObject().GetComponent<platform::WeaponArms>()) arms->PlayFire();
 
   const bool outers = !MissileOuter.empty();
   const GameObject* spawnFrom = &gameObject();

@@ -1,8 +1,9 @@
 #include "game/play/UIController.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include <fmt/format.h>
 
 #include "game/ads/AdsManager.h"
 #include "game/analytics/CustomAnalytics.h"
@@ -34,9 +35,8 @@ constexpr const char* kHintNames[] = {"Sprint", "Jump", "Crouch", "Roll"};
 
 std::string FormatNumber(float v) {
   // The shortest text that reads back as the same number ("1", "0.5").
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+  // fmt's "{}" is the shortest round trip too, and it builds where the library lacks to_chars for floats.
+  return fmt::format("{}", v);
 }
 
 AdsManager* Ads() { return AdsManager::Request(); }

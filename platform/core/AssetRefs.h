@@ -15,6 +15,12 @@ struct AudioClipRef {
   explicit operator bool() const { return !name.empty(); }
 };
 
+/// A model named in content by its path below the content folder ("models/player.glb").
+struct ModelRef {
+  std::string path;
+  explicit operator bool() const { return !path.empty(); }
+};
+
 /// A texture named in content (content/textures/<name>.png).
 struct TextureRef {
   std::string name;

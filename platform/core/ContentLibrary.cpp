@@ -62,6 +62,27 @@ bool ReadJson(const std::filesystem::path& file, const std::string& label, nlohm
   return true;
 }
 
+// Every model the manifest lists under models/ is read and checked now, so a broken asset stops
+// start-up with its file and what is wrong with it.
+void LoadModels(ContentLibrary& lib, const std::filesystem::path& dir, const ContentManifest& manifest,
+                std::vector<std::string>& errors) {
+  for (const std::string& name : manifest.Stems("models", ".glb")) {
+    const auto file = dir / "models" / (name + ".glb");
+    const std::string label = Relative(dir, file);
+    std::string bytes, why;
+    if (!ContentFiles::Read(file.string(), bytes, &why)) {
+      errors.push_back(label + ": cannot be read" + (why == "no such file" ? std::string() : " (it " + why + ")"));
+      continue;
+    }
+    ModelLoadResult loaded = LoadModelFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!loaded.model) {
+      errors.push_back(label + ": " + loaded.error);
+      continue;
+    }
+    lib.AddModel("models/" + name + ".glb", std::move(loaded.model));
+  }
+}
+
 // Width and height from a PNG's header; nothing when the file is not a PNG or its header is cut short.
 std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
   std::string bytes;
@@ -81,6 +102,11 @@ std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+const ModelAsset* ContentLibrary::Model(const std::string& path) const {
+  auto it = models_.find(path);
+  return it == models_.end() ? nullptr : it->second.get();
+}
 
 std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path& dir, std::vector<std::string>& errors) {
   return Load(dir, ContentManifest::OfFolder(dir.string()), errors);
@@ -131,6 +157,7 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::filesystem::path
     if (const auto size = PngSize(dir / "textures" / (n + ".png"))) lib->textureSizes_[n] = *size;
     lib->textures_.insert(std::move(n));
   }
+  LoadModels(*lib, dir, manifest, errors);
   return lib;
 }
 

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/ModelAsset.h"
+
 namespace platform {
 
 class ContentManifest;
@@ -20,9 +22,10 @@ class TypeRegistry;
 
 class ContentLibrary {
  public:
-  /// Reads dir/scenes/scenes.json (the build list), its scene files, dir/templates/*.json and the
-  /// clip and texture names. Problems are appended to `errors` as "FILE: PLACE: what is wrong".
-  /// Templates, clips and textures are the ones `manifest` lists; this form lists the folder itself.
+  /// Reads dir/scenes/scenes.json (the build list), its scene files, dir/templates/*.json, the
+  /// clip and texture names and the models in dir/models/*.glb (each checked as it loads). Problems
+  /// are appended to `errors` as "FILE: PLACE: what is wrong". Templates, clips, textures and models
+  /// are the ones `manifest` lists; this form lists the folder itself.
   static std::unique_ptr<ContentLibrary> Load(const std::filesystem::path& dir, std::vector<std::string>& errors);
   static std::unique_ptr<ContentLibrary> Load(const std::filesystem::path& dir, const ContentManifest& manifest,
                                               std::vector<std::string>& errors);
@@ -32,6 +35,8 @@ class ContentLibrary {
   void AddTemplate(std::string name, std::string label, nlohmann::json doc);
   void AddClipName(std::string name) { clips_.insert(std::move(name)); }
   void AddTextureName(std::string name) { textures_.insert(std::move(name)); }
+  /// Adds a loaded model under `path` ("models/x.glb").
+  void AddModel(std::string path, std::shared_ptr<const ModelAsset> model) { models_[std::move(path)] = std::move(model); }
 
   int SceneCount() const { return static_cast<int>(scenes_.size()); }
   const nlohmann::json* Scene(int buildIndex) const;
@@ -41,6 +46,9 @@ class ContentLibrary {
   bool HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
   bool HasClip(const std::string& name) const { return clips_.count(name) != 0; }
   bool HasTexture(const std::string& name) const { return textures_.count(name) != 0; }
+  bool HasModel(const std::string& path) const { return models_.count(path) != 0; }
+  /// The model at `path`, or nullptr. Models live as long as the library.
+  const ModelAsset* Model(const std::string& path) const;
   /// A texture's width and height in pixels as its file gives them; nothing when unknown (no such
   /// texture, a file that is not a readable PNG, or a name added without a file).
   std::optional<std::pair<int, int>> TextureSize(const std::string& name) const {
@@ -63,6 +71,7 @@ class ContentLibrary {
   std::map<std::string, Entry> templates_;
   std::set<std::string> clips_;
   std::set<std::string> textures_;
+  std::map<std::string, std::shared_ptr<const ModelAsset>> models_;
   std::map<std::string, std::pair<int, int>> textureSizes_;
 };
 

@@ -239,6 +239,22 @@ struct FieldTraits<TextureRef> {
   static nlohmann::json ToJson(const TextureRef& v) { return v.name; }
 };
 
+template <>
+struct FieldTraits<ModelRef> {
+  static constexpr const char* kName = "model path";
+  static std::optional<FieldError> Load(ModelRef& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      v = ModelRef{};
+      return std::nullopt;
+    }
+    if (!j.is_string()) return detail::Expected("a model path (string, \"models/NAME.glb\") or null", j);
+    v.path = j.get<std::string>();
+    if (!ctx.ModelExists(v.path)) return FieldError{"", "no model \"" + v.path + "\" in content/models"};
+    return std::nullopt;
+  }
+  static nlohmann::json ToJson(const ModelRef& v) { return v.path; }
+};
+
 template <class E>
   requires std::is_enum_v<E>
 struct FieldTraits<E> {

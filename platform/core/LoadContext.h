@@ -15,6 +15,8 @@ class LoadContext {
   virtual bool TemplateExists(const std::string& name) const = 0;
   virtual bool ClipExists(const std::string& name) const = 0;
   virtual bool TextureExists(const std::string& name) const = 0;
+  /// True when `path` ("models/x.glb") names a model that loaded.
+  virtual bool ModelExists(const std::string& path) const = 0;
 };
 
 }  // namespace platform

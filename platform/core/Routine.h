@@ -2,9 +2,22 @@
 // Waiting routines: C++20 coroutines that the engine resumes on later frames.
 //   Routine Blink() { while (true) { Toggle(); co_await WaitForSeconds{0.5f}; } }
 //   StartCoroutine(Blink());
-#include <coroutine>
 #include <exception>
 #include <utility>
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace platform::co {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace platform::co
+#else
+// The browser build's standard library still keeps coroutines under <experimental/coroutine>.
+#include <experimental/coroutine>
+namespace platform::co {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace platform::co
+#endif
 
 namespace platform {
 
@@ -13,13 +26,13 @@ class Routine {
   struct promise_type {
     double resumeAt = 0.0;   // game time at which the routine is due again
     bool nextFrame = false;  // due on the next frame whatever the time
-    Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine{co::coroutine_handle<promise_type>::from_promise(*this)}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

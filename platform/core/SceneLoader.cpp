@@ -40,6 +40,7 @@ class Builder final : public LoadContext {
   bool TemplateExists(const std::string& name) const override { return content_.HasTemplate(name); }
   bool ClipExists(const std::string& name) const override { return content_.HasClip(name); }
   bool TextureExists(const std::string& name) const override { return content_.HasTexture(name); }
+  bool ModelExists(const std::string& path) const override { return content_.HasModel(path); }
 
   // Pass 1: objects and components, inactive so that nothing wakes before its fields are set.
   // Children wait on a list rather than the call stack, so a deep chain cannot exhaust it; each

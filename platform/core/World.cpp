@@ -260,6 +260,14 @@ void World::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
 }
 
 void World::DestroyNow(GameObject* object) {
+  // Nothing is freed before the outermost destruction ends, so that a callback below may destroy
+  // objects of this subtree (or any other) without leaving the pointers held here dangling.
+  ++destroyDepth_;
+  DestroySubtree(object);
+  if (--destroyDepth_ == 0) FinishDestroyed();
+}
+
+void World::DestroySubtree(GameObject* object) {
   std::vector<GameObject*> subtree;
   CollectSubtree(object, subtree);
   // Disable and destroy callbacks first, while every object of the subtree is still intact.
@@ -286,8 +294,10 @@ void World::DestroyNow(GameObject* object) {
   } else {
     RemoveRoot(*object);
   }
-  ++destroyDepth_;
+  // An object of the subtree that a callback destroyed already is out of its slot: it is done.
+  const auto gone = [this](const GameObject* o) { return objects_[o->handle_.index].object.get() != o; };
   for (GameObject* o : subtree) {
+    if (gone(o)) continue;
     for (auto& c : o->components_) {
       StopRoutines(c.get());
       RemoveFromLists(*c);
@@ -311,12 +321,12 @@ void World::DestroyNow(GameObject* object) {
   // Freed when the outermost destruction ends: until then callbacks of the same unload may still
   // hold pointers to these objects, and their slots are free for new objects at once.
   for (GameObject* o : subtree) {
+    if (gone(o)) continue;
     const std::uint32_t index = o->handle_.index;
     objects_[index].generation = 0;
     freeObjects_.push_back(index);
     destroyed_.push_back(std::move(objects_[index].object));
   }
-  if (--destroyDepth_ == 0) FinishDestroyed();
 }
 
 void World::FinishDestroyed() {
@@ -622,7 +632,7 @@ void World::RunRoutines() {
 
 void World::ResumeRoutine(std::size_t index) {
   // By index throughout: the routine may start others, which grows the table.
-  const Routine::Handle h = routines_[index].handle;
+  Routine::Handle h = routines_[index].handle;
   routines_[index].running = true;
   h.resume();
   RoutineEntry& e = routines_[index];

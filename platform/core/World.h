@@ -177,6 +177,7 @@ class World {
   void CompactRoutines();
   void EndOfFrame();
   void DestroyNow(GameObject* object);
+  void DestroySubtree(GameObject* object);
   void FinishDestroyed();
   void AddRoot(GameObject& o);
   void RemoveRoot(GameObject& o);

@@ -1,6 +1,8 @@
 #include "platform/kits/KitTypes.h"
 
 #include "platform/kits/Joystick.h"
+#include "platform/kits/CharacterAnimator.h"
+#include "platform/kits/WeaponArms.h"
 #include "platform/kits/CharacterActor.h"
 #include "platform/kits/CharacterHealth.h"
 #include "platform/kits/CoverPoint.h"
@@ -21,6 +23,8 @@ void RegisterKitTypes(TypeRegistry& registry) {
   registry.Register<CharacterActor>("CharacterActor");
   registry.Register<CoverPoint>("CoverPoint");
   registry.Register<EnemyAI>("EnemyAI");
+  registry.Register<CharacterAnimator>("CharacterAnimator");
+  registry.Register<WeaponArms>("WeaponArms");
   registry.Register<HealthBar>("HealthBar");
   registry.Register<PlayerInput>("PlayerInput");
   registry.Register<PointerLock>("PointerLock");

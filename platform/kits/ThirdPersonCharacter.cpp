@@ -207,6 +207,12 @@ void ThirdPersonCharacter::StartMove(const ActionTrigger& trigger, const std::st
   move_ = Move{};
   move_.points[0] = start;
   move_.yaw = YawOf(toExit);
+  move_.kind = tag == "ClimbRope"           ? MoveKind::Rope
+               : tag == "EnterLadderBottom" ? MoveKind::LadderUp
+               : tag == "EnterLadderTop"    ? MoveKind::LadderDown
+               : tag == "ClimbUp"           ? MoveKind::Wall
+               : tag == "StepUp"            ? MoveKind::Step
+                                            : MoveKind::Hurdle;
   if (tag == "ClimbRope" || tag == "EnterLadderBottom") {
     // Hands on the line of the rope or ladder, climb to its top, then swing off onto the landing.
     const Vec3 anchor = Vec3{at.x, start.y, at.z} - toTrigger * (radius_ + 0.1f);
@@ -248,6 +254,25 @@ void ThirdPersonCharacter::StartMove(const ActionTrigger& trigger, const std::st
   jumpQueued_ = false;
   rollTimer_ = 0.0f;
   if (body_ != nullptr) body_->isKinematic = true;
+}
+
+float ThirdPersonCharacter::MoveSegmentShare() const {
+  if (!move_.active || move_.segment >= move_.segments) return 1.0f;
+  const float d = move_.durations[static_cast<std::size_t>(move_.segment)];
+  return d > 0.0f ? std::clamp(move_.t / d, 0.0f, 1.0f) : 1.0f;
+}
+
+float ThirdPersonCharacter::MoveShare() const {
+  if (!move_.active) return 0.0f;
+  float total = 0.0f;
+  float done = 0.0f;
+  for (int i = 0; i < move_.segments; ++i) {
+    const float d = move_.durations[static_cast<std::size_t>(i)];
+    total += d;
+    if (i < move_.segment) done += d;
+  }
+  if (move_.segment < move_.segments) done += std::min(move_.t, move_.durations[static_cast<std::size_t>(move_.segment)]);
+  return total > 0.0f ? std::clamp(done / total, 0.0f, 1.0f) : 1.0f;
 }
 
 void ThirdPersonCharacter::PlayMove(float dt) {
@@ -405,6 +430,11 @@ void ThirdPersonCharacter::PoseModel(float dt) {
     pitch = 360.0f * (1.0f - rollTimer_ / rollTime);
   }
   Transform& t = figure->transform();
+  if (figureAnimated_) {
+    // The animator's clips fall, roll and crouch the figure; the kit only turns it.
+    t.localRotation = Euler(Vec3{0.0f, yaw_, 0.0f});
+    return;
+  }
   t.localRotation = Euler(Vec3{pitch, yaw_, 0.0f});
   const float wantScale = capsuleLow_ && rollTimer_ <= 0.0f ? crouchHeight / standHeight : 1.0f;
   t.localScale.y = dt > 0.0f ? MoveTowards(t.localScale.y, wantScale, 4.0f * dt) : wantScale;

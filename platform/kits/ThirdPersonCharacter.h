@@ -63,6 +63,22 @@ class ThirdPersonCharacter : public Component {
   float FacingYaw() const { return yaw_; }
   /// Unit facing direction on the ground plane.
   Vec3 Facing() const;
+  /// The timed moves, by the kind of object that starts them.
+  enum class MoveKind { None, Rope, LadderUp, LadderDown, Wall, Step, Hurdle };
+  /// The move playing now (None between moves).
+  MoveKind CurrentMove() const { return move_.active ? move_.kind : MoveKind::None; }
+  /// The segment of the move's path playing (0 first) and the share of it played, 0..1.
+  int MoveSegment() const { return move_.segment; }
+  float MoveSegmentShare() const;
+  /// Share of the whole move played, 0..1, by time.
+  float MoveShare() const;
+  /// Share of the roll played, 0..1 (0 when not rolling).
+  float RollShare() const { return rollTimer_ > 0.0f && rollTime > 0.0f ? 1.0f - rollTimer_ / rollTime : 0.0f; }
+  /// True while the capsule is low (crouched, under a bar, or rolling).
+  bool IsLow() const { return capsuleLow_; }
+  /// A figure posed by an animator keeps only the kit's turn: no tilt, roll or squash from the kit.
+  void SetFigureAnimated(bool animated) { figureAnimated_ = animated; }
+
   /// Pushes the character by `velocityChange` (m/s) and takes its control away for `seconds`.
   void Knockback(Vec3 velocityChange, float seconds = 0.4f);
   /// The kit's death handling: control stops and the figure falls over.
@@ -79,6 +95,7 @@ class ThirdPersonCharacter : public Component {
     int segment = 0;
     float t = 0.0f;
     float yaw = 0.0f;
+    MoveKind kind = MoveKind::None;
   };
 
   void ReadInput();
@@ -123,7 +140,8 @@ class ThirdPersonCharacter : public Component {
   float deathTilt_ = 0.0f;
   std::string shownPrompt_;
   ObjectRef warnedObject_;     // the last action object reported for carrying no trigger
-  bool stopAfterMove_ = false;  // the first step after a move starts from rest
+  bool stopAfterMove_ = false;
+  bool figureAnimated_ = false;  // the first step after a move starts from rest
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/presentation/Camera.h"
 #include "platform/presentation/Gui.h"
 #include "platform/presentation/MeshRenderer.h"
+#include "platform/presentation/ModelQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -75,6 +76,7 @@ void SceneRenderer::DrawMeshes(World& world) {
     auto* mr = static_cast<MeshRenderer*>(c);
     renderer_.DrawMesh(MeshKindFromName(mr->mesh), flip * mr->transform().LocalToWorld(), mr->color);
   }
+  QueueVisibleModels(world, flip, Frustum::FromMatrix(view.projection * view.view), models_, renderer_.ModelDraws());
 }
 
 void SceneRenderer::DrawCanvases(World& world, int widthPx, int heightPx) {

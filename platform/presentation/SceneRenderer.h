@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/presentation/ModelQueue.h"
 #include "platform/presentation/Gui.h"
 #include "platform/render/Renderer.h"
 
@@ -43,6 +44,7 @@ class SceneRenderer {
   std::unordered_map<const Text*, WrapEntry> wrapped_;
   std::vector<Component*> found_;      // reused each frame
   std::vector<GameObject*> roots_;
+  ModelQueueScratch models_;
 };
 
 /// Maps an alignment name ("MiddleCenter") to the renderer's alignment; MiddleCenter for others.

@@ -14,6 +14,7 @@
 #include "platform/core/ContentFiles.h"
 #include "platform/render/FontSet.h"
 #include "platform/render/MeshPass.h"
+#include "platform/render/ModelPass.h"
 #include "platform/render/SceneTarget.h"
 #include "platform/render/SpriteBatch.h"
 #include "platform/render/TextCache.h"
@@ -40,6 +41,8 @@ struct Renderer::Impl {
   std::unique_ptr<FontSet> fonts;
   SceneTarget target;
   MeshPass meshes;
+  ModelPass models;
+  ModelDrawList modelDraws;
   SpriteBatch sprites;
   TextCache texts{kTextCacheEntries};
   std::vector<GLuint> textures;  // TextureId - 1 -> GL texture
@@ -70,8 +73,11 @@ struct Renderer::Impl {
       meshes.DrawSky(scene.camera, horizon, zenith.value_or(DefaultZenith(horizon)), horizon * 0.88f);
       skyDrawn = true;
     }
+    // Opaque models first, so the translucent primitives that meshes draw last blend over them.
+    models.Flush(modelDraws, scene);
     meshes.Flush(scene);
   }
+  bool Queued() const { return !meshes.Empty() || !modelDraws.Empty(); }
 };
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
@@ -91,7 +97,7 @@ std::unique_ptr<Renderer> Renderer::Create(const std::string& contentDir, std::s
   impl->contentDir = contentDir;
   impl->fonts = FontSet::Load(contentDir, error);
   if (!impl->fonts) return nullptr;
-  if (!impl->meshes.Init(error) || !impl->sprites.Init(error)) return nullptr;
+  if (!impl->meshes.Init(error) || !impl->models.Init(error) || !impl->sprites.Init(error)) return nullptr;
   impl->scene.fogColor = glm::vec3(impl->clearColor);
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
@@ -112,26 +118,27 @@ void Renderer::BeginFrame(int widthPx, int heightPx, glm::vec4 clearColor) {
   r.skyDrawn = false;
   ++r.frame;
   r.meshes.Clear();
+  r.modelDraws.Clear();
   r.sprites.Clear();
   r.target.Begin(r.width, r.height);
   r.Clear();
 }
 
 void Renderer::SetCamera(const Camera3D& camera) {
-  if (!impl->meshes.Empty()) impl->FlushMeshes();
+  if (impl->Queued()) impl->FlushMeshes();
   impl->scene.camera = camera;
   impl->cameraSet = true;
 }
 
 void Renderer::SetLight(glm::vec3 directionToLight, glm::vec3 color, float ambient) {
-  if (!impl->meshes.Empty()) impl->FlushMeshes();
+  if (impl->Queued()) impl->FlushMeshes();
   impl->scene.directionToLight = directionToLight;
   impl->scene.lightColor = glm::max(color, glm::vec3(0.0f));
   impl->scene.ambient = std::isfinite(ambient) ? std::clamp(ambient, 0.0f, 1.0f) : 0.35f;
 }
 
 void Renderer::SetFog(float startDistance, float endDistance) {
-  if (!impl->meshes.Empty()) impl->FlushMeshes();
+  if (impl->Queued()) impl->FlushMeshes();
   if (!std::isfinite(startDistance) || !std::isfinite(endDistance)) startDistance = endDistance = 0.0f;
   impl->scene.fogStart = startDistance;
   impl->scene.fogEnd = endDistance;
@@ -237,6 +244,12 @@ TextureId Renderer::LoadTexture(const std::string& name) {
   r.textureIds.emplace(name, id);
   return id;
 }
+
+glm::mat4* Renderer::DrawModel(const ModelAsset& asset, const glm::mat4& model, glm::vec4 tint) {
+  return impl->modelDraws.Add(asset, model, tint);
+}
+
+ModelDrawList& Renderer::ModelDraws() { return impl->modelDraws; }
 
 void Renderer::EndFrame() {
   Impl& r = *impl;

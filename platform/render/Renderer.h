@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/RenderTypes.h"
+#include "platform/render/ModelDrawList.h"
 
 namespace platform {
 
@@ -50,6 +51,13 @@ class Renderer {
   // Queues one unit primitive (see MeshKind) placed by `model`, coloured `color` (straight alpha;
   // below 1 it is blended after the opaque meshes, far to near). Instanced per kind.
   void DrawMesh(MeshKind kind, const glm::mat4& model, glm::vec4 color);
+
+  // Queues a skinned model placed by `model` and tinted by `tint`; returns where the caller writes its
+  // asset.skeleton.Count() skinning matrices. Drawn (opaque) with the meshes, with the camera and light
+  // in effect then. The asset must outlive the frame.
+  glm::mat4* DrawModel(const ModelAsset& asset, const glm::mat4& model, glm::vec4 tint);
+  // The queue DrawModel fills, for callers that build it themselves.
+  ModelDrawList& ModelDraws();
 
   // Queues a rectangle in pixels from the bottom-left corner; `texture` (0 for none) is tinted by
   // `color`, `fillAmount` 0..1 keeps that share from the left (texture cut, not squeezed), and

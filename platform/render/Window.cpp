@@ -12,7 +12,7 @@ namespace {
 constexpr int kMaxWindowSize = 16384;
 constexpr int kVideoStartAttempts = 4;
 
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__)
 constexpr bool kUseGles = true;
 #else
 constexpr bool kUseGles = false;

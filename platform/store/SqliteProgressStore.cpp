@@ -366,6 +366,8 @@ bool HasSidecars(const fs::path& file) {
   return false;
 }
 
+SqliteProgressStore::CommittedWriteHook committedWriteHook = nullptr;
+
 // A file name as SQLite's URI form wants it: '?', '#' and '%' would otherwise start its parameters.
 std::string FileUri(const fs::path& file, const char* parameters) {
   std::string uri = "file:";
@@ -473,6 +475,8 @@ int TakeWriterLock(const fs::path& file, bool* held) {
 }
 
 }  // namespace
+
+void SqliteProgressStore::SetCommittedWriteHook(CommittedWriteHook hook) { committedWriteHook = hook; }
 
 std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const fs::path& file, std::string* error) {
   auto fail = [&](const std::string& message) -> std::unique_ptr<SqliteProgressStore> {
@@ -600,6 +604,8 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const fs::path& f
     return writeFailed(prepared.detail);
   }
 
+  // Opening may have written: a new file's schema, the journal mode, files moved aside.
+  if (committedWriteHook != nullptr) committedWriteHook();
   auto store = std::unique_ptr<SqliteProgressStore>(
       new SqliteProgressStore(file, std::move(opened.db), std::move(upsertStatement), std::move(opened.cache)));
   store->lockFd = lockFd;
@@ -657,6 +663,8 @@ void SqliteProgressStore::SetInt(std::string_view key, int32_t value) {
     Log::Warning("Cannot save progress value '" + std::string(key) + "' = " + std::to_string(value) + " to " +
                  Quoted(file) + ": the file was removed or replaced while the game ran; it is kept for this "
                  "session only");
+  } else if (committedWriteHook != nullptr) {
+    committedWriteHook();
   }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);

@@ -50,6 +50,12 @@ class SqliteProgressStore final : public ProgressStore {
   // at open. The stored progress reads as usual; new values last for this session.
   bool ReadOnly() const { return !db; }
 
+  // Called after every write that reached the file (a new store's schema, each SetInt), so that a
+  // platform whose files live in memory (the browser) can copy them to lasting storage. One hook per
+  // process; nullptr removes it.
+  using CommittedWriteHook = void (*)();
+  static void SetCommittedWriteHook(CommittedWriteHook hook);
+
  private:
   SqliteProgressStore(std::filesystem::path storeFile, SqliteDb openDb, SqliteStatement upsert, ProgressKeyMap values);
   bool FileStillInPlace() const;

@@ -26,7 +26,7 @@ using game::GameRuntime;
 using game::UIController;
 
 // The screens a player can be on when an event arrives.
-enum class Screen {
+enum class OnScreen {
   Consent, Menu, MenuExitOpen, MenuSettings, Selection, LevelCounting, LevelPaused, LevelSettings, LevelEnded, AdOverMenu
 };
 const char* const kScreenNames[] = {"consent",      "menu",           "menu, exit confirmation", "menu, settings",
@@ -66,26 +66,26 @@ void Frames(GameRuntime& r, int n) {
   for (int i = 0; i < n; ++i) r.Frame(1.0 / 60);
 }
 
-void Reach(GameRuntime& r, Screen screen) {
+void Reach(GameRuntime& r, OnScreen screen) {
   Frames(r, 1);
-  if (screen == Screen::Consent) return;
+  if (screen == OnScreen::Consent) return;
   platform::PlayerPrefs::SetInt("Mode", 1);
   platform::PlayerPrefs::SetInt("CurrentLevel", 1);
-  const bool level = screen == Screen::LevelCounting || screen == Screen::LevelPaused ||
-                     screen == Screen::LevelSettings || screen == Screen::LevelEnded;
-  r.world().LoadScene(level ? 3 : screen == Screen::Selection ? 2 : 1);
+  const bool level = screen == OnScreen::LevelCounting || screen == OnScreen::LevelPaused ||
+                     screen == OnScreen::LevelSettings || screen == OnScreen::LevelEnded;
+  r.world().LoadScene(level ? 3 : screen == OnScreen::Selection ? 2 : 1);
   Frames(r, 3);
-  if (screen == Screen::MenuExitOpen) {
+  if (screen == OnScreen::MenuExitOpen) {
     ASSERT_TRUE(game::TapControl(r.world(), "ExitButton"));
   }
-  if (screen == Screen::LevelPaused || screen == Screen::LevelSettings) {
+  if (screen == OnScreen::LevelPaused || screen == OnScreen::LevelSettings) {
     ASSERT_TRUE(game::TapControl(r.world(), "PauseButtonPressed"));
   }
-  if (screen == Screen::MenuSettings || screen == Screen::LevelSettings) {
+  if (screen == OnScreen::MenuSettings || screen == OnScreen::LevelSettings) {
     ASSERT_TRUE(game::TapControl(r.world(), "Open", "SettingsPanel"));
   }
-  if (screen == Screen::LevelEnded) UIController::instance->LevelFail();
-  if (screen == Screen::AdOverMenu) {
+  if (screen == OnScreen::LevelEnded) UIController::instance->LevelFail();
+  if (screen == OnScreen::AdOverMenu) {
     r.primaryAds().DeliverInitialization();
     r.primaryAds().DeliverLoaded(platform::ads::UnitKind::Interstitial);
     r.world().FindObjectOfType<game::MenuController>()->ExitButton();
@@ -118,7 +118,7 @@ std::string Seen(GameRuntime& r) {
 }
 
 struct Case {
-  Screen screen;
+  OnScreen screen;
   const char* event;
   SDL_Event sdl;
   const char* seen;  // after the event and one frame
@@ -129,32 +129,32 @@ TEST(AppEvents, EveryScreenAnswersTheBackKeyAndTheTripsAway) {
   const SDL_Event away = App(SDL_APP_DIDENTERBACKGROUND), focusLost = Window(SDL_WINDOWEVENT_FOCUS_LOST);
   const SDL_Event minimised = Window(SDL_WINDOWEVENT_MINIMIZED), hidden = Window(SDL_WINDOWEVENT_HIDDEN);
   const Case cases[] = {
-      {Screen::Consent, "back", back, "scene 0, consent"},
-      {Screen::Consent, "escape", escape, "scene 0, consent"},
-      {Screen::Consent, "background", away, "scene 0, consent"},
-      {Screen::Menu, "back", back, "scene 1, exit confirmation"},
-      {Screen::Menu, "escape", escape, "scene 1, exit confirmation"},
-      {Screen::Menu, "focus lost", focusLost, "scene 1"},
-      {Screen::MenuExitOpen, "back", back, "scene 1"},
-      {Screen::MenuExitOpen, "background", away, "scene 1, exit confirmation"},
-      {Screen::MenuSettings, "back", back, "scene 1"},
-      {Screen::MenuSettings, "background", away, "scene 1, settings"},
-      {Screen::Selection, "back", back, "scene 1"},
-      {Screen::Selection, "minimised", minimised, "scene 2"},
-      {Screen::LevelCounting, "back", back, "scene 3, paused, pause panel, 1 pause event"},
-      {Screen::LevelCounting, "escape", escape, "scene 3, paused, pause panel, 1 pause event"},
-      {Screen::LevelCounting, "background", away, "scene 3, paused, pause panel, 1 pause event"},
-      {Screen::LevelCounting, "focus lost", focusLost, "scene 3, paused, pause panel, 1 pause event"},
-      {Screen::LevelCounting, "minimised", minimised, "scene 3, paused, pause panel, 1 pause event"},
-      {Screen::LevelCounting, "hidden", hidden, "scene 3, paused, pause panel, 1 pause event"},
-      {Screen::LevelPaused, "back", back, "scene 3, counting, 1 pause event"},
-      {Screen::LevelPaused, "background", away, "scene 3, paused, pause panel, 1 pause event"},
-      {Screen::LevelSettings, "back", back, "scene 3, paused, pause panel, 1 pause event"},
-      {Screen::LevelSettings, "escape", escape, "scene 3, paused, pause panel, 1 pause event"},
-      {Screen::LevelEnded, "back", back, "scene 3, ended"},
-      {Screen::LevelEnded, "background", away, "scene 3, ended"},
-      {Screen::AdOverMenu, "back", back, "scene 1"},
-      {Screen::AdOverMenu, "background", away, "scene 1, ad"},
+      {OnScreen::Consent, "back", back, "scene 0, consent"},
+      {OnScreen::Consent, "escape", escape, "scene 0, consent"},
+      {OnScreen::Consent, "background", away, "scene 0, consent"},
+      {OnScreen::Menu, "back", back, "scene 1, exit confirmation"},
+      {OnScreen::Menu, "escape", escape, "scene 1, exit confirmation"},
+      {OnScreen::Menu, "focus lost", focusLost, "scene 1"},
+      {OnScreen::MenuExitOpen, "back", back, "scene 1"},
+      {OnScreen::MenuExitOpen, "background", away, "scene 1, exit confirmation"},
+      {OnScreen::MenuSettings, "back", back, "scene 1"},
+      {OnScreen::MenuSettings, "background", away, "scene 1, settings"},
+      {OnScreen::Selection, "back", back, "scene 1"},
+      {OnScreen::Selection, "minimised", minimised, "scene 2"},
+      {OnScreen::LevelCounting, "back", back, "scene 3, paused, pause panel, 1 pause event"},
+      {OnScreen::LevelCounting, "escape", escape, "scene 3, paused, pause panel, 1 pause event"},
+      {OnScreen::LevelCounting, "background", away, "scene 3, paused, pause panel, 1 pause event"},
+      {OnScreen::LevelCounting, "focus lost", focusLost, "scene 3, paused, pause panel, 1 pause event"},
+      {OnScreen::LevelCounting, "minimised", minimised, "scene 3, paused, pause panel, 1 pause event"},
+      {OnScreen::LevelCounting, "hidden", hidden, "scene 3, paused, pause panel, 1 pause event"},
+      {OnScreen::LevelPaused, "back", back, "scene 3, counting, 1 pause event"},
+      {OnScreen::LevelPaused, "background", away, "scene 3, paused, pause panel, 1 pause event"},
+      {OnScreen::LevelSettings, "back", back, "scene 3, paused, pause panel, 1 pause event"},
+      {OnScreen::LevelSettings, "escape", escape, "scene 3, paused, pause panel, 1 pause event"},
+      {OnScreen::LevelEnded, "back", back, "scene 3, ended"},
+      {OnScreen::LevelEnded, "background", away, "scene 3, ended"},
+      {OnScreen::AdOverMenu, "back", back, "scene 1"},
+      {OnScreen::AdOverMenu, "background", away, "scene 1, ad"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(kScreenNames[static_cast<int>(c.screen)]) + " x " + c.event);
@@ -181,7 +181,7 @@ TEST(AppEvents, ComingBackResumesSoundAndDrawingWithThePausePanelStillUp) {
     GameRuntime r(Options());
     std::vector<std::string> errors;
     ASSERT_TRUE(r.Start(errors));
-    Reach(r, Screen::LevelCounting);
+    Reach(r, OnScreen::LevelCounting);
     // One trip away sends several events; the level pauses once.
     r.HandleEvent(App(SDL_APP_WILLENTERBACKGROUND));
     r.HandleEvent(App(SDL_APP_DIDENTERBACKGROUND));

@@ -92,6 +92,15 @@ class Barrel : public Component {
 };
 
 /// One field of each kind content files give: the content error cases load it.
+// Destroys its object's first child at once when it is destroyed itself (as a wreck may drop a part).
+class Dropper : public Component {
+ public:
+  void OnDestroy() {
+    if (GameObject* child = gameObject().transform().Child(0)) gameObject().world().DestroyImmediate(child);
+  }
+  static void Describe(TypeBuilder<Dropper>&) {}
+};
+
 class Mover : public Component {
  public:
   float speed = 1.0f;
@@ -114,6 +123,13 @@ class Mover : public Component {
 };
 
 /// A type with no callbacks at all: the frame must not notice it.
+/// Names a model by path, as the model renderer does.
+class Figure : public Component {
+ public:
+  platform::ModelRef model;
+  static void Describe(TypeBuilder<Figure>& t) { t.Field<&Figure::model>("model"); }
+};
+
 class Idle : public Component {
  public:
   float value = 0.0f;
@@ -180,6 +196,8 @@ inline void RegisterCoreTestTypes() {
   registry.Register<Repeater>("Repeater");
   registry.Register<Echo>("Echo");
   registry.Register<Barrel>("Barrel");
+  registry.Register<Dropper>("Dropper");
+  registry.Register<Figure>("Figure");
 }
 
 /// A test world with the core test types registered and an empty journal.

@@ -80,5 +80,30 @@ TEST_F(CoreTest, RootAndTagListsKeepCreationOrderWhileManyObjectsComeAndGo) {
   EXPECT_EQ(world().FindWithTag("Even")->Name(), "o10");
 }
 
+TEST_F(CoreTest, AnOnDestroyThatDestroysPartOfTheDyingSubtreeAtOnceLeavesEverythingSound) {
+  for (bool unload : {false, true}) {
+    SCOPED_TRACE(unload ? "scene unload" : "destroy now");
+    GameObject* root = world().CreateObject("root");
+    root->AddComponent<Dropper>();
+    GameObject* child = world().CreateObject("child");
+    child->transform().SetParent(root);
+    child->AddComponent<Probe>();
+    GameObject* grandchild = world().CreateObject("grandchild");
+    grandchild->transform().SetParent(child);
+    const ObjectRef refs[] = {root, child, grandchild};
+    if (unload) world().LoadSceneFromText(R"({"objects": []})", "empty", nullptr);
+    else world().DestroyImmediate(root);
+    for (const ObjectRef& r : refs) EXPECT_FALSE(r);
+    EXPECT_EQ(world().FindObjectOfType<Probe>(true), nullptr);
+    std::vector<GameObject*> roots;
+    world().RootObjects(roots);
+    EXPECT_TRUE(roots.empty());
+    // The freed slots serve new objects.
+    GameObject* fresh = world().CreateObject("fresh");
+    EXPECT_EQ(ObjectRef{fresh}.Get(), fresh);
+    world().DestroyImmediate(fresh);
+  }
+}
+
 }  // namespace
 }  // namespace testing_support

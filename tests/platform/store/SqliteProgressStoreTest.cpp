@@ -195,6 +195,30 @@ TEST_F(SqliteProgressStoreTest, LockedByAnotherWriterWarnsAndKeepsValue) {
   EXPECT_EQ(Warnings().size(), 1u);
 }
 
+int committedWrites = 0;
+
+TEST_F(SqliteProgressStoreTest, CommittedWriteHookFollowsOnlyWritesThatReachedTheFile) {
+  committedWrites = 0;
+  SqliteProgressStore::SetCommittedWriteHook([] { ++committedWrites; });
+  auto store = OpenOrFail(file);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(committedWrites, 1);  // the new file's schema
+  store->SetInt("saved", 1);
+  EXPECT_EQ(committedWrites, 2);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->SetInt("blocked", 2);  // refused by the file: nothing new to copy anywhere
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(committedWrites, 2);
+
+  SqliteProgressStore::SetCommittedWriteHook(nullptr);
+  store->SetInt("unhooked", 3);
+  EXPECT_EQ(committedWrites, 2);
+}
+
 TEST_F(SqliteProgressStoreTest, EmptyFileIsKeptAsideWithAWarning) {
   // A store whose bytes were lost reads as empty: the player is told, and the empty file kept.
   WriteBytes(file, "");
