@@ -142,6 +142,8 @@ int RunGame(const std::vector<std::string>& args, const fs::path& home, const fs
       dup2(fd, 1);
       dup2(fd, 2);
     }
+    // Relative folders among the options land in the case's own folder, never in the caller's.
+    if (chdir(home.c_str()) != 0) _exit(127);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "xdg").c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
