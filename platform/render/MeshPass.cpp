@@ -8,6 +8,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/Frustum.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderShaders.h"
 
@@ -23,19 +24,6 @@ constexpr GLuint kMaterialAttribute = 12;
 
 // Radius of the sphere round each unit primitive (see MeshKind).
 constexpr float kUnitRadius[kMeshKindCount] = {0.8661f, 0.5f, 1.0f, 1.1181f, 7.0711f};
-
-std::array<glm::vec4, 6> Planes(const glm::mat4& m) {
-  const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
-  const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
-  const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
-  const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
-  std::array<glm::vec4, 6> planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
-  for (glm::vec4& p : planes) {
-    const float l = glm::length(glm::vec3(p));
-    if (l > 1e-12f) p /= l;
-  }
-  return planes;
-}
 
 }  // namespace
 
@@ -159,9 +147,9 @@ void MeshPass::Flush(const SceneLighting& scene, ShadowMap* shadow) {
   shadowBatches.clear();
   // Only what the camera can see is drawn (and only what the sun's box holds casts): the vertex
   // work of a level's far side costs as much as its near side otherwise.
-  const std::array<glm::vec4, 6> view = Planes(scene.camera.projection * scene.camera.view);
+  const std::array<glm::vec4, 6> view = FrustumPlanes(scene.camera.projection * scene.camera.view);
   const bool shadowsWanted = shadow != nullptr && scene.shadowTexture != 0 && shadow->Texture() == scene.shadowTexture;
-  const std::array<glm::vec4, 6> sun = Planes(scene.lightViewProjection);
+  const std::array<glm::vec4, 6> sun = FrustumPlanes(scene.lightViewProjection);
   for (int q = 0; q < kQueues; ++q) {
     const auto& list = opaque[static_cast<std::size_t>(q)];
     if (list.empty()) continue;

@@ -8,17 +8,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/assets/ModelAsset.h"
+#include "platform/render/Frustum.h"
 
 namespace platform {
-
-/// The six planes of a view volume, for throwing away what the camera cannot see.
-struct Frustum {
-  glm::vec4 planes[6];
-  /// Planes of viewProjection's clip volume (OpenGL depth range).
-  static Frustum FromMatrix(const glm::mat4& viewProjection);
-  /// False when the sphere lies wholly outside one plane.
-  bool SphereVisible(glm::vec3 center, float radius) const;
-};
 
 struct ModelDraw {
   const ModelAsset* asset = nullptr;

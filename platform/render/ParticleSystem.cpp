@@ -300,17 +300,4 @@ std::size_t ParticleSystem::Collect(const std::array<glm::vec4, 6>& frustum, Par
   return n;
 }
 
-std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
-  const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
-  const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
-  const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
-  const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
-  std::array<glm::vec4, 6> planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
-  for (glm::vec4& p : planes) {
-    const float l = glm::length(glm::vec3(p));
-    if (l > 1e-12f) p /= l;
-  }
-  return planes;
-}
-
 }  // namespace platform

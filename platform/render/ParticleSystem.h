@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/Frustum.h"
+
 namespace platform {
 
 // One particle as the GPU draws it: centre and size, velocity and streak factor, premultiplied colour
@@ -76,7 +78,5 @@ class ParticleSystem {
   std::uint32_t random_ = 0x9e3779b9u;
 };
 
-// The six planes of a view-projection matrix's frustum, for ParticleSystem::Collect.
-std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& viewProjection);
 
 }  // namespace platform
