@@ -83,49 +83,12 @@ class Builder final : public LoadContext {
     const std::size_t firstChild = todo_.size();
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
-      const std::string at = place + "/" + key;
-      const nlohmann::json& v = it.value();
-      if (key == "id") {
-        if (!v.is_string()) {
-          Error(at, "expected a string, found " + detail::JsonKind(v));
-        } else if (!scopes_[scope_].emplace(v.get<std::string>(), o).second) {
-          Error(at, "the id \"" + v.get<std::string>() + "\" is used twice in this file");
-        }
-      } else if (key == "name") {
-      } else if (key == "tag") {
-        if (v.is_string()) o->SetTag(v.get<std::string>());
-        else Error(at, "expected a string, found " + detail::JsonKind(v));
-      } else if (key == "layer") {
-        if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 32)
-          o->SetLayer(static_cast<int>(v.get<long long>()));
-        else Error(at, "expected a layer number from 0 to 31");
-      } else if (key == "active") {
-        if (v.is_boolean()) activeFlags_[o] = v.get<bool>();
-        else Error(at, "expected true or false, found " + detail::JsonKind(v));
-      } else if (key == "position") {
-        Load(o->transform().localPosition, v, at);
-      } else if (key == "rotation") {
-        Load(o->transform().localRotation, v, at);
-      } else if (key == "scale") {
-        Load(o->transform().localScale, v, at);
-      } else if (key == "components") {
-        CreateComponents(*o, self, v, at);
-      } else if (key == "children") {
-        if (!v.is_array()) {
-          Error(at, "expected an array of objects, found " + detail::JsonKind(v));
-          continue;
-        }
-        if (depth >= kMaxChildDepth && !v.empty()) {
-          Error(at, "objects nest deeper than " + std::to_string(kMaxChildDepth) + " levels of children");
-          continue;
-        }
-        for (std::size_t i = 0; i < v.size(); ++i)
-          todo_.push_back(Todo{&v[i], self, "/children/" + std::to_string(i), depth + 1, scope_, copies_});
-      } else {
-        Error(at, "unknown key \"" + key +
-                      "\" (an object has id, name, tag, layer, active, position, rotation, scale, components, children, "
-                      "template)");
-      }
+      if (key == "name") continue;  // taken above, before the object was made
+      if (!LoadObjectKey(*o, self, key, it.value(), place + "/" + key, depth, todo_))
+        Error(place + "/" + key,
+              "unknown key \"" + key +
+                  "\" (an object has id, name, tag, layer, active, position, rotation, scale, components, children, "
+                  "template)");
     }
     // Taken from the back of the list: the first child comes first.
     std::reverse(todo_.begin() + static_cast<std::ptrdiff_t>(firstChild), todo_.end());
@@ -197,6 +160,47 @@ class Builder final : public LoadContext {
     int copies;  // template copies this object is inside
   };
 
+  // Reads one key that plain objects and template copies share into the object at pending index self;
+  // children wait in `children`. False for a key neither of them has.
+  bool LoadObjectKey(GameObject& o, int self, const std::string& key, const nlohmann::json& v, const std::string& at,
+                     int depth, std::vector<Todo>& children) {
+    if (key == "id") {
+      if (!v.is_string()) Error(at, "expected a string, found " + detail::JsonKind(v));
+      else if (!scopes_[scope_].emplace(v.get<std::string>(), &o).second)
+        Error(at, "the id \"" + v.get<std::string>() + "\" is used twice in this file");
+    } else if (key == "tag") {
+      if (v.is_string()) o.SetTag(v.get<std::string>());
+      else Error(at, "expected a string, found " + detail::JsonKind(v));
+    } else if (key == "layer") {
+      if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 32)
+        o.SetLayer(static_cast<int>(v.get<long long>()));
+      else Error(at, "expected a layer number from 0 to 31");
+    } else if (key == "active") {
+      if (v.is_boolean()) activeFlags_[&o] = v.get<bool>();
+      else Error(at, "expected true or false, found " + detail::JsonKind(v));
+    } else if (key == "position") {
+      Load(o.transform().localPosition, v, at);
+    } else if (key == "rotation") {
+      Load(o.transform().localRotation, v, at);
+    } else if (key == "scale") {
+      Load(o.transform().localScale, v, at);
+    } else if (key == "components") {
+      CreateComponents(o, self, v, at);
+    } else if (key == "children") {
+      if (!v.is_array()) {
+        Error(at, "expected an array of objects, found " + detail::JsonKind(v));
+      } else if (depth >= kMaxChildDepth && !v.empty()) {
+        Error(at, "objects nest deeper than " + std::to_string(kMaxChildDepth) + " levels of children");
+      } else {
+        for (std::size_t i = 0; i < v.size(); ++i)
+          children.push_back(Todo{&v[i], self, "/children/" + std::to_string(i), depth + 1, scope_, copies_});
+      }
+    } else {
+      return false;
+    }
+    return true;
+  }
+
   // An object that copies a template: { "template": NAME, "id", "name", "tag", "layer", "active",
   // "position", "rotation", "scale", "components", "children" }. The copy is the template's object
   // with the keys given here set over it; components and children given here are added to the
@@ -243,48 +247,16 @@ class Builder final : public LoadContext {
       const std::string& key = it.key();
       const std::string at = place + "/" + key;
       const nlohmann::json& v = it.value();
-      if (key == "template") {
-      } else if (key == "id") {
-        if (!v.is_string()) Error(at, "expected a string, found " + detail::JsonKind(v));
-        else if (!scopes_[scope_].emplace(v.get<std::string>(), o).second)
-          Error(at, "the id \"" + v.get<std::string>() + "\" is used twice in this file");
-        else if (!j.contains("name")) o->SetName(v.get<std::string>());
-      } else if (key == "name") {
+      if (key == "template") continue;
+      if (key == "name") {
         if (v.is_string()) o->SetName(v.get<std::string>());
         else Error(at, "expected a string, found " + detail::JsonKind(v));
-      } else if (key == "tag") {
-        if (v.is_string()) o->SetTag(v.get<std::string>());
-        else Error(at, "expected a string, found " + detail::JsonKind(v));
-      } else if (key == "layer") {
-        if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 32)
-          o->SetLayer(static_cast<int>(v.get<long long>()));
-        else Error(at, "expected a layer number from 0 to 31");
-      } else if (key == "active") {
-        if (v.is_boolean()) activeFlags_[o] = v.get<bool>();
-        else Error(at, "expected true or false, found " + detail::JsonKind(v));
-      } else if (key == "position") {
-        Load(o->transform().localPosition, v, at);
-      } else if (key == "rotation") {
-        Load(o->transform().localRotation, v, at);
-      } else if (key == "scale") {
-        Load(o->transform().localScale, v, at);
-      } else if (key == "components") {
-        CreateComponents(*o, index, v, at);
-      } else if (key == "children") {
-        if (!v.is_array()) {
-          Error(at, "expected an array of objects, found " + detail::JsonKind(v));
-          continue;
-        }
-        if (depth >= kMaxChildDepth && !v.empty()) {
-          Error(at, "objects nest deeper than " + std::to_string(kMaxChildDepth) + " levels of children");
-          continue;
-        }
-        for (std::size_t i = 0; i < v.size(); ++i)
-          extra.push_back(Todo{&v[i], index, "/children/" + std::to_string(i), depth + 1, scope_, copies_});
-      } else {
+      } else if (!LoadObjectKey(*o, index, key, v, at, depth, extra)) {
         Error(at, "unknown key \"" + key +
                       "\" (a template copy has template, id, name, tag, layer, active, position, rotation, scale, "
                       "components, children)");
+      } else if (key == "id" && v.is_string() && !j.contains("name")) {
+        o->SetName(v.get<std::string>());
       }
     }
     // The copy's own children come after the template's: deeper in the list, first one last.

@@ -1,4 +1,5 @@
 #include "platform/render/MeshPass.h"
+#include "platform/render/VertexAttributes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,6 @@ constexpr GLsizei kInstanceStride = static_cast<GLsizei>(sizeof(float) * (16 + 9
 constexpr GLuint kInstanceAttributes = 8;
 constexpr GLuint kMaterialAttribute = 12;
 
-const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 // Radius of the sphere round each unit primitive (see MeshKind).
 constexpr float kUnitRadius[kMeshKindCount] = {0.8661f, 0.5f, 1.0f, 1.1181f, 7.0711f};
@@ -81,13 +81,13 @@ bool MeshPass::Init(std::string* error) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), ByteOffset(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), AttributeOffset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), ByteOffset(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), AttributeOffset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(10);
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), ByteOffset(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), AttributeOffset(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(11);
-    glVertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), ByteOffset(offsetof(MeshVertex, uvUnit)));
+    glVertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), AttributeOffset(offsetof(MeshVertex, uvUnit)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
@@ -116,14 +116,14 @@ void MeshPass::PointInstanceAttributes(GLint first) const {
   // Bound here, not once per flush: another pass (the models) may have bound its own buffer between.
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   for (GLuint column = 0; column < 4; ++column) {
-    glVertexAttribPointer(a + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride, ByteOffset(base + column * 4 * sizeof(float)));
+    glVertexAttribPointer(a + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride, AttributeOffset(base + column * 4 * sizeof(float)));
   }
   for (GLuint column = 0; column < 3; ++column) {
     glVertexAttribPointer(a + 4 + column, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
-                          ByteOffset(base + (16 + column * 3) * sizeof(float)));
+                          AttributeOffset(base + (16 + column * 3) * sizeof(float)));
   }
-  glVertexAttribPointer(a + 7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, ByteOffset(base + 25 * sizeof(float)));
-  glVertexAttribPointer(kMaterialAttribute, 1, GL_FLOAT, GL_FALSE, kInstanceStride, ByteOffset(base + 29 * sizeof(float)));
+  glVertexAttribPointer(a + 7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, AttributeOffset(base + 25 * sizeof(float)));
+  glVertexAttribPointer(kMaterialAttribute, 1, GL_FLOAT, GL_FALSE, kInstanceStride, AttributeOffset(base + 29 * sizeof(float)));
 }
 
 void MeshPass::Add(MeshKind kind, const glm::mat4& model, glm::vec4 color, int material) {

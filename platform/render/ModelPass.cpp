@@ -1,4 +1,5 @@
 #include "platform/render/ModelPass.h"
+#include "platform/render/VertexAttributes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +12,6 @@
 namespace platform {
 
 namespace {
-
-const void* AttributeOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 // Joints arrive as small whole numbers in floats, which every GLSL ES 3.00 driver indexes alike.
 constexpr const char* kSkinnedVertex = R"(

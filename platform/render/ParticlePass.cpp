@@ -1,4 +1,5 @@
 #include "platform/render/ParticlePass.h"
+#include "platform/render/VertexAttributes.h"
 
 #include <cstddef>
 
@@ -7,10 +8,6 @@
 #include "platform/render/RenderShaders.h"
 
 namespace platform {
-
-namespace {
-const void* AttributeOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-}  // namespace
 
 ParticlePass::~ParticlePass() {
   if (vao) glDeleteVertexArrays(1, &vao);

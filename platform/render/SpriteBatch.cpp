@@ -1,4 +1,5 @@
 #include "platform/render/SpriteBatch.h"
+#include "platform/render/VertexAttributes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,6 @@
 namespace platform {
 
 namespace {
-
-const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 bool Finite(float v) { return std::isfinite(v); }
 
@@ -30,15 +29,15 @@ bool SpriteBatch::Init(std::string* error) {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
   const GLsizei stride = sizeof(Vertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, ByteOffset(offsetof(Vertex, x)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, AttributeOffset(offsetof(Vertex, x)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, ByteOffset(offsetof(Vertex, u)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, AttributeOffset(offsetof(Vertex, u)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, ByteOffset(offsetof(Vertex, r)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, AttributeOffset(offsetof(Vertex, r)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, ByteOffset(offsetof(Vertex, localX)));
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, AttributeOffset(offsetof(Vertex, localX)));
   glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, ByteOffset(offsetof(Vertex, halfWidth)));
+  glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, AttributeOffset(offsetof(Vertex, halfWidth)));
   glBindVertexArray(0);
 
   const unsigned char white[4] = {255, 255, 255, 255};
