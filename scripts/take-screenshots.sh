@@ -3,7 +3,7 @@
 # 2340x1080, and squeezes them to 8-bit PNGs under 300 KB with pngquant (and optipng). Levels are shown mid-run by the
 # autoplayer (--autoplay --screenshot --at); the complete panel is taken just after the autoplayer
 # reports it up (with --level all, so the run goes on past it, and no ad network, so no interstitial
-# covers it). Runs four shots at a time; needs a built game (build/army-training).
+# covers it); the failed panel is a combat level left alone until the player is shot down. Runs four shots at a time; needs a built game (build/army-training).
 #
 #   scripts/take-screenshots.sh [build-dir [NAME...]]     (NAMEs: take only those shots)
 set -euo pipefail
@@ -36,7 +36,8 @@ for size in 1280x720 2340x1080; do
           "course10 $size --autoplay --mode 1 --level 10 --at 26"
           "combat $size --autoplay --mode 2 --level 3 --at 22"
           "shooting $size --autoplay --mode 3 --level 2 --at 9"
-          "complete $size --ads manual --autoplay --mode 1 --level all --at $complete_at")
+          "complete $size --ads manual --autoplay --mode 1 --level all --at $complete_at"
+          "failed $size --ads manual --scene 4 --at 124")
 done
 
 # 256 colours, then fewer without dithering until the file is under 300 KB.
@@ -52,8 +53,10 @@ squeeze() {
 shoot() {
   local name=$1 size=$2
   shift 2
-  local d="$work/$name-$size" png="$out/$name-$size.png"
-  "$game" --headless --script scripts/screens/unlock-all.scn --data-dir "$d" >/dev/null
+  local d="$work/$name-$size" png="$out/$name-$size.png" prep=scripts/screens/unlock-all.scn
+  # The failed panel: combat level 2 with nobody at the controls, shot down within two minutes.
+  [ "$name" = failed ] && prep=scripts/screens/failed-combat.scn
+  "$game" --headless --script "$prep" --data-dir "$d" >/dev/null
   xvfb-run -a -s "-screen 0 ${size}x24" "$game" --screenshot "$png" --fps $fps --screen "$size" --data-dir "$d" "$@" \
     >"$d.log" 2>&1 || { echo "take-screenshots: $name at $size failed (see below)"; tail -5 "$d.log"; return 1; }
   squeeze "$png"

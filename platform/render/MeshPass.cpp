@@ -51,7 +51,8 @@ MeshPass::~MeshPass() {
 }
 
 bool MeshPass::Init(std::string* error) {
-  if (!meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  const std::string fragment = std::string(shaders::kMeshFragment) + shaders::kSunShadow;
+  if (!meshProgram.Build("mesh", shaders::kMeshVertex, fragment.c_str(), error)) return false;
   if (!skyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   glGenBuffers(1, &instanceBuffer);
@@ -100,6 +101,8 @@ bool MeshPass::Init(std::string* error) {
 void MeshPass::PointInstanceAttributes(GLint first) const {
   const std::size_t base = static_cast<std::size_t>(first) * static_cast<std::size_t>(kInstanceStride);
   const GLuint a = kInstanceFirstAttribute;
+  // Bound here, not once per flush: another pass (the models) may have bound its own buffer between.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   for (GLuint column = 0; column < 4; ++column) {
     glVertexAttribPointer(a + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride, AttributeOffset(base + column * 4 * sizeof(float)));
   }
@@ -140,8 +143,8 @@ void MeshPass::Clear() {
   queued = 0;
 }
 
-void MeshPass::Flush(const SceneLighting& scene, ShadowMap* shadow) {
-  if (queued == 0) return;
+void MeshPass::Flush(const SceneLighting& scene, ShadowMap* shadow, SceneCaster* others) {
+  if (queued == 0 && others == nullptr) return;
   stream.clear();
   batches.clear();
   shadowBatches.clear();
@@ -195,11 +198,50 @@ void MeshPass::Flush(const SceneLighting& scene, ShadowMap* shadow) {
   // Orphan the old storage so the driver need not wait for last frame's draws.
   instanceCapacity = std::max(instanceCapacity, bytes);
   glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, stream.data());
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, stream.data());
 
   const bool shadowsOn = shadowsWanted;
-  if (shadowsOn) DrawShadows(scene, *shadow);
+  if (shadowsOn) DrawShadows(scene, *shadow, others);
 
+  UseMeshProgram(scene, shadowsOn);
+  bool othersDrawn = others == nullptr;
+  for (const Batch& b : batches) {
+    if (b.blended && !othersDrawn) {
+      others->DrawLit(scene, shadowsOn);
+      othersDrawn = true;
+      UseMeshProgram(scene, shadowsOn);
+    }
+    const MeshBuffers& m = meshes[static_cast<std::size_t>(b.queue / 2)];
+    // A mirroring model matrix turns the winding over; tell GL rather than drawing inside-out.
+    glFrontFace(b.queue % 2 ? GL_CW : GL_CCW);
+    if (b.blended) {
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(m.vao);
+    PointInstanceAttributes(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
+  }
+  glBindVertexArray(0);
+  if (!othersDrawn) others->DrawLit(scene, shadowsOn);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  Clear();
+}
+
+// Binds the lit program with the scene's light, fog, materials and shadow, and the state its draws
+// start from (again after another pass has drawn in between).
+void MeshPass::UseMeshProgram(const SceneLighting& scene, bool shadowsOn) const {
   meshProgram.Use();
   glUniformMatrix4fv(meshProgram.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(scene.shadowMatrix));
   glUniform1f(meshProgram.Uniform("uShadowOn"), shadowsOn ? 1.0f : 0.0f);
@@ -215,7 +257,7 @@ void MeshPass::Flush(const SceneLighting& scene, ShadowMap* shadow) {
   glActiveTexture(GL_TEXTURE0);
   const glm::mat4 viewProjection = scene.camera.projection * scene.camera.view;
   glUniformMatrix4fv(meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(meshProgram.Uniform("uCameraPos"), 1, glm::value_ptr(eye));
+  glUniform3fv(meshProgram.Uniform("uCameraPos"), 1, glm::value_ptr(scene.camera.position));
   const float lightLength = glm::length(scene.directionToLight);
   const glm::vec3 toLight = lightLength > 1e-6f ? scene.directionToLight / lightLength : glm::vec3(0, 1, 0);
   glUniform3fv(meshProgram.Uniform("uLightDir"), 1, glm::value_ptr(toLight));
@@ -232,35 +274,9 @@ void MeshPass::Flush(const SceneLighting& scene, ShadowMap* shadow) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (const Batch& b : batches) {
-    const MeshBuffers& m = meshes[static_cast<std::size_t>(b.queue / 2)];
-    // A mirroring model matrix turns the winding over; tell GL rather than drawing inside-out.
-    glFrontFace(b.queue % 2 ? GL_CW : GL_CCW);
-    if (b.blended) {
-      glEnable(GL_BLEND);
-      glDepthMask(GL_FALSE);
-    } else {
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
-    }
-    glBindVertexArray(m.vao);
-    PointInstanceAttributes(b.first);
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
-  }
-  glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
-  glFrontFace(GL_CCW);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
-  Clear();
 }
 
-void MeshPass::DrawShadows(const SceneLighting& scene, ShadowMap& shadow) {
+void MeshPass::DrawShadows(const SceneLighting& scene, ShadowMap& shadow, SceneCaster* others) {
   shadow.Begin();
   shadowProgram.Use();
   glUniformMatrix4fv(shadowProgram.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(scene.lightViewProjection));
@@ -280,6 +296,7 @@ void MeshPass::DrawShadows(const SceneLighting& scene, ShadowMap& shadow) {
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
   }
   glBindVertexArray(0);
+  if (others) others->DrawDepth(scene);
   glDisable(GL_POLYGON_OFFSET_FILL);
   shadow.End();
 }

@@ -61,6 +61,17 @@ class ShadowMap {
   GLint savedViewport[4] = {0, 0, 1, 1};
 };
 
+// Something drawn in the same pass as the meshes (the skinned models): into the sun's shadow map while
+// it is bound, then lit after the opaque meshes and before the translucent ones, so these blend over it.
+class SceneCaster {
+ public:
+  virtual void DrawDepth(const SceneLighting& scene) = 0;
+  virtual void DrawLit(const SceneLighting& scene, bool shadowsOn) = 0;
+
+ protected:
+  ~SceneCaster() = default;
+};
+
 // The renderer's 3D pass: queues primitive instances and draws them instanced, one draw per mesh kind
 // (and winding) for the opaque ones, then the translucent ones far to near. Also draws the sky.
 // Queues keep their capacity, so steady frames do not allocate.
@@ -79,8 +90,9 @@ class MeshPass {
   // True when nothing is queued.
   bool Empty() const { return queued == 0; }
   // Draws and forgets everything queued, with depth testing, into the current viewport. With a
-  // shadow map given (and scene.shadowTexture set) the opaque meshes are first drawn into it.
-  void Flush(const SceneLighting& scene, ShadowMap* shadow = nullptr);
+  // shadow map given (and scene.shadowTexture set) the opaque meshes, and `others`, are first drawn
+  // into it; `others` is drawn lit between the opaque and the translucent meshes.
+  void Flush(const SceneLighting& scene, ShadowMap* shadow = nullptr, SceneCaster* others = nullptr);
   // Drops everything queued without drawing.
   void Clear();
   // Fills the viewport with the sky gradient seen from `camera`.
@@ -115,7 +127,8 @@ class MeshPass {
   static constexpr int kQueues = kMeshKindCount * 2;
 
   void PointInstanceAttributes(GLint first) const;
-  void DrawShadows(const SceneLighting& scene, ShadowMap& shadow);
+  void DrawShadows(const SceneLighting& scene, ShadowMap& shadow, SceneCaster* others);
+  void UseMeshProgram(const SceneLighting& scene, bool shadowsOn) const;
   static bool Inside(const std::array<glm::vec4, 6>& planes, const Instance& instance, float unitRadius);
 
   std::array<MeshBuffers, kMeshKindCount> meshes{};

@@ -3,8 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/RenderShaders.h"
 
 namespace platform {
 
@@ -21,9 +24,11 @@ uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform mat4 uJoints[48];
+uniform mat4 uShadowMatrix;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vShadow;
 void main() {
   mat4 skin = uJoints[int(aJoints.x)] * aWeights.x + uJoints[int(aJoints.y)] * aWeights.y +
               uJoints[int(aJoints.z)] * aWeights.z + uJoints[int(aJoints.w)] * aWeights.w;
@@ -32,16 +37,33 @@ void main() {
   vWorldPos = world.xyz;
   vNormal = uNormal * (mat3(skin) * aNormal);
   vUv = aUv;
+  vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.03, 1.0);
   gl_Position = uViewProjection * world;
 }
 )";
 
-// The scene's light: the sun (Lambert), a sky/ground hemisphere share, a soft rim, a small highlight
+// The same skinning, depth only, from the sun.
+constexpr const char* kSkinnedDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uLightViewProjection;
+uniform mat4 uModel;
+uniform mat4 uJoints[48];
+void main() {
+  mat4 skin = uJoints[int(aJoints.x)] * aWeights.x + uJoints[int(aJoints.y)] * aWeights.y +
+              uJoints[int(aJoints.z)] * aWeights.z + uJoints[int(aJoints.w)] * aWeights.w;
+  gl_Position = uLightViewProjection * (uModel * (skin * vec4(aPosition, 1.0)));
+}
+)";
+
+// The scene's light: the sun (Lambert, in or out of the shadow map's shadow), a sky/ground hemisphere share, a soft rim, a small highlight
 // and fog towards the horizon colour, over the model's painted texture.
 constexpr const char* kSkinnedFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vShadow;
 uniform sampler2D uTexture;
 uniform vec4 uTint;
 uniform vec3 uCameraPos;
@@ -53,6 +75,7 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
+float SunShadow(vec4 shadowCoord);
 void main() {
   vec3 albedo = texture(uTexture, vUv).rgb * uTint.rgb;
   vec3 n = normalize(vNormal);
@@ -61,13 +84,14 @@ void main() {
   float dist = length(toEye);
   vec3 v = toEye / max(dist, 1e-4);
   float ndl = dot(n, l);
+  float sun = max(ndl, 0.0) * SunShadow(vShadow);
   vec3 hemi = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
-  vec3 light = uLightColor * max(ndl, 0.0) * (1.0 - uAmbient) + hemi * uAmbient * 1.1;
+  vec3 light = uLightColor * sun * (1.0 - uAmbient) + hemi * uAmbient * 1.1;
   vec3 color = albedo * light;
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
   color += rim * mix(albedo, uSkyAmbient, 0.5);
   vec3 h = normalize(l + v);
-  color += pow(max(dot(n, h), 0.0), 32.0) * 0.1 * step(0.0, ndl) * uLightColor;
+  color += pow(max(dot(n, h), 0.0), 32.0) * 0.1 * sun * uLightColor;
   float fog = uFog.y > 0.0 ? clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) : 0.0;
   fragColor = vec4(mix(color, uFogColor, fog), 1.0);
 }
@@ -85,7 +109,8 @@ ModelPass::~ModelPass() {
 }
 
 bool ModelPass::Init(std::string* error) {
-  if (!program_.Build("skinned model", kSkinnedVertex, kSkinnedFragment, error)) return false;
+  const std::string fragment = std::string(kSkinnedFragment) + shaders::kSunShadow;
+  if (!program_.Build("skinned model", kSkinnedVertex, fragment.c_str(), error)) return false;
   uViewProjection_ = program_.Uniform("uViewProjection");
   uModel_ = program_.Uniform("uModel");
   uNormal_ = program_.Uniform("uNormal");
@@ -100,6 +125,14 @@ bool ModelPass::Init(std::string* error) {
   uGroundAmbient_ = program_.Uniform("uGroundAmbient");
   uFogColor_ = program_.Uniform("uFogColor");
   uFog_ = program_.Uniform("uFog");
+  uShadowMatrix_ = program_.Uniform("uShadowMatrix");
+  uShadowOn_ = program_.Uniform("uShadowOn");
+  uShadowTexel_ = program_.Uniform("uShadowTexel");
+  uShadowMap_ = program_.Uniform("uShadowMap");
+  if (!depthProgram_.Build("skinned model depth", kSkinnedDepthVertex, shaders::kShadowFragment, error)) return false;
+  uDepthLightViewProjection_ = depthProgram_.Uniform("uLightViewProjection");
+  uDepthModel_ = depthProgram_.Uniform("uModel");
+  uDepthJoints_ = depthProgram_.Uniform("uJoints");
   return true;
 }
 
@@ -148,7 +181,22 @@ const ModelPass::Gpu& ModelPass::Upload(const ModelAsset& asset) {
   return gpu_.emplace(&asset, g).first->second;
 }
 
-void ModelPass::Flush(ModelDrawList& list, const SceneLighting& scene) {
+void ModelPass::DrawDepth(const ModelDrawList& list, const SceneLighting& scene) {
+  if (list.Empty()) return;
+  depthProgram_.Use();
+  glUniformMatrix4fv(uDepthLightViewProjection_, 1, GL_FALSE, glm::value_ptr(scene.lightViewProjection));
+  const glm::mat4* palettes = list.Palettes().data();
+  for (const ModelDraw& d : list.Draws()) {
+    const Gpu& g = Upload(*d.asset);
+    glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(d.model));
+    glUniformMatrix4fv(uDepthJoints_, d.jointCount, GL_FALSE, glm::value_ptr(palettes[d.firstJoint]));
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+}
+
+void ModelPass::Flush(ModelDrawList& list, const SceneLighting& scene, bool shadowsOn) {
   if (list.Empty()) return;
   program_.Use();
   const glm::mat4 viewProjection = scene.camera.projection * scene.camera.view;
@@ -164,6 +212,14 @@ void ModelPass::Flush(ModelDrawList& list, const SceneLighting& scene) {
   glUniform3fv(uFogColor_, 1, glm::value_ptr(scene.fogColor));
   const bool fogOn = scene.fogEnd > scene.fogStart;
   glUniform2f(uFog_, scene.fogStart, fogOn ? 1.0f / (scene.fogEnd - scene.fogStart) : 0.0f);
+  shadowsOn = shadowsOn && scene.shadowTexture != 0;
+  glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, glm::value_ptr(scene.shadowMatrix));
+  glUniform1f(uShadowOn_, shadowsOn ? 1.0f : 0.0f);
+  const float texel = scene.shadowSize > 0 ? 1.0f / static_cast<float>(scene.shadowSize) : 0.0f;
+  glUniform2f(uShadowTexel_, texel, texel);
+  glUniform1i(uShadowMap_, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn ? scene.shadowTexture : 0);
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
 
@@ -193,6 +249,9 @@ void ModelPass::Flush(ModelDrawList& list, const SceneLighting& scene) {
   }
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);

@@ -22,8 +22,12 @@ class ModelPass {
 
   /// Builds the program; false with a message when GL refuses.
   bool Init(std::string* error);
+  /// Draws the depth of everything in `list` as the sun sees it (scene.lightViewProjection), into
+  /// whatever depth target is bound; the list stays as it is.
+  void DrawDepth(const ModelDrawList& list, const SceneLighting& scene);
   /// Draws everything in `list` with depth testing into the current viewport, then clears the list.
-  void Flush(ModelDrawList& list, const SceneLighting& scene);
+  /// With `shadowsOn` (and scene.shadowTexture set) the models sample the sun's shadow map.
+  void Flush(ModelDrawList& list, const SceneLighting& scene, bool shadowsOn = false);
 
  private:
   struct Gpu {
@@ -36,10 +40,13 @@ class ModelPass {
   const Gpu& Upload(const ModelAsset& asset);
 
   ShaderProgram program_;
+  ShaderProgram depthProgram_;
   std::unordered_map<const ModelAsset*, Gpu> gpu_;
   GLint uViewProjection_ = -1, uModel_ = -1, uNormal_ = -1, uJoints_ = -1, uTint_ = -1, uTexture_ = -1;
   GLint uCameraPos_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uSkyAmbient_ = -1, uGroundAmbient_ = -1;
   GLint uFogColor_ = -1, uFog_ = -1;
+  GLint uShadowMatrix_ = -1, uShadowOn_ = -1, uShadowTexel_ = -1, uShadowMap_ = -1;
+  GLint uDepthLightViewProjection_ = -1, uDepthModel_ = -1, uDepthJoints_ = -1;
 };
 
 }  // namespace platform

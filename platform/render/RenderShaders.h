@@ -4,6 +4,27 @@
 // body must stay within what GLSL 3.30 core and GLSL ES 3.00 both accept.
 namespace platform::shaders {
 
+// The sun's shadow, shared by every lit program: the shadow map (compare mode on), whether it holds
+// this frame's casters, and one texel's size. SunShadow takes the point in shadow-map texture space
+// and gives 1 in full sun, 0 in full shadow. A program appends it to its fragment body, which
+// declares `float SunShadow(vec4 shadowCoord);` ahead of its main.
+inline constexpr const char* kSunShadow = R"(
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowOn;
+uniform vec2 uShadowTexel;
+float SunShadow(vec4 shadowCoord) {
+  if (uShadowOn < 0.5) return 1.0;
+  vec3 p = shadowCoord.xyz / shadowCoord.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Four bilinear compares around the point: a soft, even edge.
+  float lit = texture(uShadowMap, p + vec3(-0.5 * uShadowTexel.x, -0.5 * uShadowTexel.y, 0.0));
+  lit += texture(uShadowMap, p + vec3(0.5 * uShadowTexel.x, -0.5 * uShadowTexel.y, 0.0));
+  lit += texture(uShadowMap, p + vec3(-0.5 * uShadowTexel.x, 0.5 * uShadowTexel.y, 0.0));
+  lit += texture(uShadowMap, p + vec3(0.5 * uShadowTexel.x, 0.5 * uShadowTexel.y, 0.0));
+  return lit * 0.25;
+}
+)";
+
 // Lit primitives, one instance per DrawMesh: model matrix, normal matrix, colour and material per
 // instance. Texture coordinates grow with the object's scale along the axes each vertex names, then
 // are divided by the material's tile size in metres (0: fit each face once).
@@ -65,21 +86,8 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform sampler2DArray uMaterials;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowOn;
-uniform vec2 uShadowTexel;
 out vec4 fragColor;
-float SunShadow() {
-  if (uShadowOn < 0.5) return 1.0;
-  vec3 p = vShadow.xyz / vShadow.w;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Four bilinear compares around the point: a soft, even edge.
-  float lit = texture(uShadowMap, p + vec3(-0.5 * uShadowTexel.x, -0.5 * uShadowTexel.y, 0.0));
-  lit += texture(uShadowMap, p + vec3(0.5 * uShadowTexel.x, -0.5 * uShadowTexel.y, 0.0));
-  lit += texture(uShadowMap, p + vec3(-0.5 * uShadowTexel.x, 0.5 * uShadowTexel.y, 0.0));
-  lit += texture(uShadowMap, p + vec3(0.5 * uShadowTexel.x, 0.5 * uShadowTexel.y, 0.0));
-  return lit * 0.25;
-}
+float SunShadow(vec4 shadowCoord);
 void main() {
   vec4 surface = vMaterial >= 0 ? texture(uMaterials, vec3(vUv, float(vMaterial))) : vec4(1.0, 1.0, 1.0, 0.1);
   vec3 albedo = vColor.rgb * surface.rgb;
@@ -90,7 +98,7 @@ void main() {
   float dist = length(toEye);
   vec3 v = toEye / max(dist, 1e-4);
   float ndl = dot(n, l);
-  float sun = max(ndl, 0.0) * SunShadow();
+  float sun = max(ndl, 0.0) * SunShadow(vShadow);
   vec3 hemi = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
   vec3 light = uLightColor * sun * (1.0 - uAmbient) + hemi * uAmbient;
   vec3 color = albedo * light;

@@ -117,6 +117,15 @@ bool SafeTextureName(const std::string& name) {
 
 }  // namespace
 
+// The skinned models as the mesh pass sees them: cast, then lit.
+struct ModelsInScene final : SceneCaster {
+  ModelsInScene(ModelPass& modelPass, ModelDrawList& draws) : pass(modelPass), list(draws) {}
+  void DrawDepth(const SceneLighting& scene) override { pass.DrawDepth(list, scene); }
+  void DrawLit(const SceneLighting& scene, bool shadowsOn) override { pass.Flush(list, scene, shadowsOn); }
+  ModelPass& pass;
+  ModelDrawList& list;
+};
+
 struct Renderer::Impl {
   std::string contentDir;
   std::unique_ptr<FontSet> fonts;
@@ -177,9 +186,10 @@ struct Renderer::Impl {
                      scene.lightColor, static_cast<float>(frame) / 60.0f, clouds);
       skyDrawn = true;
     }
-    // Opaque models first, so the translucent primitives that meshes draw last blend over them.
-    models.Flush(modelDraws, scene);
-    meshes.Flush(scene, shadowsOn ? &shadow : nullptr);
+    // The models cast into the sun's shadow map with the meshes, and draw lit before the translucent
+    // primitives, so those blend over them.
+    ModelsInScene others{models, modelDraws};
+    meshes.Flush(scene, shadowsOn ? &shadow : nullptr, &others);
   }
 
   // Fits the sun's view around what the camera looks at: a square kShadowReach metres each side of a

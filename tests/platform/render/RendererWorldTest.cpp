@@ -1,8 +1,12 @@
 // The world's look: textured materials, particles, and the dissolve that hides a scene change.
+#include <fstream>
+#include <iterator>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "AllocationCounter.h"
 #include "RenderTestSupport.h"
+#include "platform/assets/ModelAsset.h"
 
 namespace platform {
 namespace {
@@ -156,6 +160,53 @@ TEST_F(WorldRenderTest, ASteadyFrameWithMaterialsShadowsAndParticlesAllocatesNot
   for (int i = 40; i < 60; ++i) draw(i);
   EXPECT_EQ(allocations.Count(), 0u);
   EXPECT_GT(renderer->Particles().Alive(), 10u);
+}
+
+TEST_F(WorldRenderTest, ASkinnedSoldierCastsASunShadowOnHighQualityOnly) {
+  std::ifstream file(test::ContentDir() + "/models/player.glb", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const ModelLoadResult loaded = LoadModelFromMemory(bytes.data(), bytes.size());
+  ASSERT_TRUE(loaded.model) << loaded.error;
+  // Straight down on a soldier standing at the origin, the sun low in +x: the shadow of the chest
+  // falls on the ground about 0.8 m towards -x, and the ground as far towards +x stays in sun.
+  Camera3D c;
+  c.position = {0.0f, 8.0f, 0.0f};
+  c.view = glm::lookAt(c.position, glm::vec3(0.0f), glm::vec3(0, 0, -1));
+  c.projection = glm::perspective(glm::radians(50.0f), 1.0f, 0.1f, 100.0f);
+  auto pixel = [&](const Image& image, glm::vec3 world) {
+    const glm::vec4 clip = c.projection * c.view * glm::vec4(world, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return image.At(static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth), static_cast<int>((ndc.y * 0.5f + 0.5f) * kHeight));
+  };
+  auto frame = [&](bool soldier) {
+    renderer->BeginFrame(kWidth, kHeight, kSky);
+    renderer->SetCamera(c);
+    renderer->SetLight({1.0f, 1.5f, 0.0f}, glm::vec3(1.0f), 0.3f);
+    renderer->DrawMesh(MeshKind::Plane, glm::scale(glm::mat4(1.0f), glm::vec3(20.0f, 1.0f, 20.0f)), {0.8f, 0.8f, 0.8f, 1.0f});
+    if (soldier) {
+      glm::mat4* palette = renderer->DrawModel(*loaded.model, glm::mat4(1.0f), glm::vec4(1.0f));
+      for (int j = 0; j < loaded.model->skeleton.Count(); ++j) palette[j] = glm::mat4(1.0f);
+    }
+    return Capture();
+  };
+  const glm::vec3 shade{-0.8f, 0.0f, 0.0f}, sunny{0.8f, 0.0f, 0.0f};
+  struct Case {
+    GraphicsQuality quality;
+    bool shadowed;
+  };
+  for (const Case& q : {Case{GraphicsQuality::High, true}, Case{GraphicsQuality::Low, false}}) {
+    SCOPED_TRACE(q.shadowed);
+    renderer->SetQuality(q.quality);
+    const Image bare = frame(false);
+    const Image with = frame(true);
+    EXPECT_NEAR(Brightness(pixel(with, sunny)), Brightness(pixel(bare, sunny)), 6);
+    const Rgb ground = pixel(with, shade);
+    if (q.shadowed) {
+      EXPECT_LT(Brightness(ground), Brightness(pixel(bare, shade)) * 3 / 4) << ground;
+    } else {
+      EXPECT_NEAR(Brightness(ground), Brightness(pixel(bare, shade)), 6) << ground;
+    }
+  }
 }
 
 }  // namespace
