@@ -15,6 +15,7 @@ from glb import (ARRAY_BUFFER, ELEMENT_ARRAY_BUFFER, FLOAT, UNSIGNED_BYTE, UNSIG
                  png_rgba)
 from rig import (IDENTITY, add, cross, dot, length, lerp, mul, norm, qaxis, qconj, qeuler, qmul, qnorm, qrot,  # noqa: E402
                  sub, two_bone)
+from shapes import Frame, blob, frame_along, path_tube, prism  # noqa: E402
 
 # ---------------------------------------------------------------- texture
 
@@ -109,6 +110,8 @@ def cell_uv(cell, u, v):
 
 
 class Mesh:
+    cell_uv = staticmethod(cell_uv)
+
     def __init__(self, joint_names):
         self.joint_names = joint_names
         self.positions, self.normals, self.uvs, self.joints, self.weights, self.indices = [], [], [], [], [], []
@@ -293,41 +296,130 @@ def soldier_mesh(kit):
         m.ellipsoid("head", HELMET, (0, 1.7, 0.0), (0.112, 0.07, 0.118), 10, 4, bottom=0.0)
         m.box("head", HELMET, (0, 1.7, 0.13), (0.16, 0.015, 0.08))
     if kit["weapon"]:
-        weapon_mesh(m, kit["weapon"], "weapon", REST["weapon"])
+        weapon_mesh(m, kit["weapon"], "weapon", REST["weapon"], fine=False)
     return m
 
 
-def weapon_mesh(m, kind, joint, origin, stock=True):
-    """Weapon geometry around the weapon joint's rest position `origin`: the grip near it, the muzzle along +Z."""
-    o = origin
+def weapon_mesh(m, kind, joint, origin, stock=True, fine=True):
+    """Weapon geometry around the weapon joint's rest position `origin`: the grip under it, the muzzle
+    along +Z. `fine` adds the small parts (rail teeth, vents, slots, trigger) that only show close up."""
+    f = Frame(origin)
 
-    def at(p): return add(o, p)
+    def at(p): return add(origin, p)
+
+    def side(profile, width, cell, bevel, x=0.0):
+        prism(m, joint, cell, f.moved((x, 0.0, 0.0)), profile, width, bevel)
+
+    def along(z0, z1, r0, r1, cell, y=0.0, x=0.0, sides=10, phase=0.0, caps=True):
+        path_tube(m, joint, cell, [at((x, y, z0)), at((x, y, z1))], [r0, r1], sides=sides, caps=caps, phase=phase)
+
     if kind == "pistol":
-        m.box(joint, METAL, at((0, 0.02, 0.06)), (0.035, 0.04, 0.19))
-        m.box(joint, FURNITURE, at((0, -0.005, 0.05)), (0.03, 0.025, 0.15))
-        m.box(joint, FURNITURE, at((0, -0.06, -0.01)), (0.03, 0.1, 0.045), qeuler(x=-12))
-        m.tube(joint, METAL, at((0, 0.025, 0.15)), at((0, 0.025, 0.17)), 0.01, 0.01, sides=6)
+        # Slide with its rear serrations, a polymer frame and grip, sights and the bore.
+        side([(-0.035, 0.0), (0.13, 0.0), (0.13, 0.026), (0.122, 0.034), (-0.028, 0.034), (-0.035, 0.027)],
+             0.028, METAL, 0.004)
+        side([(-0.03, -0.021), (0.118, -0.021), (0.124, -0.008), (0.124, 0.0), (-0.036, 0.0)], 0.026, FURNITURE, 0.004)
+        side([(-0.04, -0.018), (0.008, -0.018), (0.0, -0.05), (-0.012, -0.112), (-0.056, -0.116), (-0.052, -0.088),
+              (-0.05, -0.03), (-0.058, -0.012)], 0.03, FURNITURE, 0.007)
+        side([(-0.018, -0.108), (-0.01, -0.122), (-0.058, -0.126), (-0.058, -0.112)], 0.032, METAL, 0.004)
+        path_tube(m, joint, METAL if fine else FURNITURE,
+                  [at((0, -0.02, 0.036)), at((0, -0.044, 0.03)), at((0, -0.05, 0.008)), at((0, -0.04, -0.004))],
+                  [0.0042] * 4, sides=6)
+        along(0.128, 0.133, 0.0065, 0.0065, DARK, y=0.015, sides=8)
+        side([(0.11, 0.034), (0.122, 0.034), (0.12, 0.042), (0.113, 0.042)], 0.005, METAL, 0.0)
+        for x in (-0.008, 0.008):
+            side([(-0.03, 0.034), (-0.018, 0.034), (-0.018, 0.043), (-0.028, 0.043)], 0.006, METAL, 0.0, x=x)
+        if fine:
+            side([(0.018, -0.02), (0.024, -0.02), (0.02, -0.038), (0.014, -0.04)], 0.006, METAL, 0.001)
+            for k in range(5):
+                z = -0.028 + 0.007 * k
+                m.box(joint, DARK, at((0, 0.018, z)), (0.0295, 0.02, 0.0025))
         return
     heavy = kind == "heavy"
-    w = 0.07 if heavy else 0.05
-    if stock:
-        m.box(joint, FURNITURE, at((0, 0.0, -0.2)), (0.045, 0.09, 0.2))       # stock
-    m.box(joint, METAL, at((0, 0.01, 0.03)), (w, 0.08 if heavy else 0.065, 0.3))  # receiver
-    m.box(joint, FURNITURE, at((0, -0.06, -0.02)), (0.035, 0.09, 0.045), qeuler(x=-15))  # grip
-    m.box(joint, METAL if heavy else FURNITURE, at((0, 0.005, 0.28)), (w + 0.01, 0.06, 0.22))  # handguard
-    m.tube(joint, METAL, at((0, 0.012, 0.38)), at((0, 0.012, 0.68 if heavy else 0.6)), 0.014 if heavy else 0.011,
-           0.012 if heavy else 0.01, sides=6)
-    m.box(joint, METAL, at((0, 0.06, 0.02)), (0.02, 0.03, 0.1))                # sight
+    s = 1.25 if heavy else 1.0
+    # Receiver: the upper with its ejection port and charging handle, the lower with the magazine well.
+    w = 0.062 if heavy else 0.046
+    side([(-0.11, 0.0), (0.17 * s, 0.0), (0.17 * s, 0.05 * s), (-0.09, 0.05 * s), (-0.11, 0.034 * s)], w, METAL, 0.006)
+    side([(-0.11, -0.034), (0.07, -0.034), (0.1, -0.01), (0.1, 0.0), (-0.115, 0.0), (-0.115, -0.018)], w - 0.004,
+         METAL, 0.005)
+    m.box(joint, DARK, at((w / 2, 0.024, 0.05)), (0.003, 0.02, 0.07))
+    side([(-0.128, 0.034), (-0.1, 0.034), (-0.1, 0.046), (-0.124, 0.046)], 0.03, METAL, 0.003)
+    # Pistol grip and trigger guard.
+    grip = [(-0.064, -0.03), (-0.012, -0.03), (-0.018, -0.05), (-0.04, -0.134), (-0.05, -0.146), (-0.086, -0.146),
+            (-0.092, -0.132), (-0.07, -0.05)]
+    side(grip, 0.032, FURNITURE, 0.008)
+    path_tube(m, joint, METAL if fine else FURNITURE,
+              [at((0, -0.034, 0.03)), at((0, -0.06, 0.024)), at((0, -0.066, 0.0)), at((0, -0.058, -0.016))],
+              [0.004] * 4, sides=6)
+    if fine:
+        side([(0.004, -0.034), (0.01, -0.034), (0.006, -0.05), (0.0, -0.054)], 0.006, METAL, 0.001)
+    top = 0.05 * s
     if heavy:
-        m.tube(joint, METAL, at((-0.01, -0.06, 0.06)), at((0.05, -0.06, 0.06)), 0.07, 0.07, sides=10)  # drum
-        m.box(joint, METAL, at((0, -0.03, 0.44)), (0.02, 0.03, 0.04))
+        # Feed cover, carry handle, a ventilated barrel shroud with the bipod folded under it, a drum.
+        side([(-0.08, top), (0.16, top), (0.14, top + 0.022), (-0.06, top + 0.022)], 0.058, METAL, 0.006)
+        path_tube(m, joint, FURNITURE, [at((0, top + 0.022, 0.0)), at((0, top + 0.06, 0.03)), at((0, top + 0.064, 0.1)),
+                                        at((0, top + 0.024, 0.15))], [0.008] * 4, sides=6)
+        along(0.2, 0.52, 0.03, 0.03, METAL, y=0.03, sides=12)
+        along(0.52, 0.56, 0.03, 0.022, METAL, y=0.03, sides=12, caps=False)
+        along(0.5, 0.74, 0.013, 0.012, METAL, y=0.03, sides=10)
+        along(0.74, 0.8, 0.018, 0.02, METAL, y=0.03, sides=8, phase=math.pi / 8)
+        along(0.799, 0.801, 0.011, 0.011, DARK, y=0.03, sides=8)
+        side([(0.5, 0.056), (0.54, 0.056), (0.53, 0.092), (0.515, 0.092)], 0.01, METAL, 0.002)
+        for x in (-0.018, 0.018):
+            path_tube(m, joint, METAL, [at((x, -0.004, 0.5)), at((x, -0.008, 0.34)), at((x * 1.3, -0.012, 0.26))],
+                      [0.0055] * 3, sides=6)
+        if fine:
+            for k in range(6):
+                z = 0.23 + 0.05 * k
+                for ang in (-0.8, 0.0, 0.8):
+                    c = at((math.sin(ang) * 0.0295, 0.03 + math.cos(ang) * 0.0295, z))
+                    m.box(joint, DARK, c, (0.012, 0.012, 0.022), qaxis((0, 0, 1), -math.degrees(ang)))
+        drum = Frame(at((0.0, -0.11, 0.07)), (0, 1, 0), (-1, 0, 0), (0, 0, 1))
+        path_tube(m, joint, METAL, [drum.point((0, -0.036, 0)), drum.point((0, 0.036, 0))], [0.078, 0.078], sides=18)
+        for y in (-0.039, 0.039):
+            path_tube(m, joint, FURNITURE, [drum.point((0, y * 0.97, 0)), drum.point((0, y * 1.03, 0))], [0.05, 0.05],
+                      sides=12)
+        side([(0.03, -0.03), (0.11, -0.03), (0.105, -0.06), (0.035, -0.06)], 0.03, METAL, 0.004)
     else:
-        m.box(joint, METAL, at((0, -0.09, 0.08)), (0.035, 0.12, 0.06), qeuler(x=12))  # magazine
+        # Rail with its teeth, a flat-topped handguard with vents, barrel, front sight, muzzle brake.
+        side([(-0.085, top), (0.16, top), (0.16, top + 0.011), (-0.085, top + 0.011)], 0.026, METAL, 0.003)
+        if fine:
+            for k in range(11):
+                m.box(joint, METAL, at((0, top + 0.014, -0.07 + 0.022 * k)), (0.028, 0.006, 0.009))
+        path_tube(m, joint, FURNITURE, [at((0, 0.022, 0.165)), at((0, 0.022, 0.42))], [0.033, 0.031], sides=8,
+                  phase=math.pi / 8)
+        if fine:
+            for k in range(4):
+                for x in (-1, 1):
+                    m.box(joint, DARK, at((0.0305 * x, 0.024, 0.215 + 0.05 * k)), (0.004, 0.012, 0.03))
+        along(0.42, 0.64, 0.0095, 0.009, METAL, y=0.02, sides=10)
+        along(0.44, 0.47, 0.016, 0.016, METAL, y=0.02, sides=8, phase=math.pi / 8)
+        side([(0.435, 0.034), (0.475, 0.034), (0.466, 0.084), (0.448, 0.084)], 0.016, METAL, 0.003)
+        side([(0.452, 0.084), (0.46, 0.084), (0.459, 0.098), (0.454, 0.098)], 0.004, METAL, 0.0)
+        along(0.63, 0.69, 0.0135, 0.0135, METAL, y=0.02, sides=8, phase=math.pi / 8)
+        along(0.689, 0.691, 0.0065, 0.0065, DARK, y=0.02, sides=8)
+        if fine:
+            for k in range(3):
+                m.box(joint, DARK, at((0, 0.032, 0.643 + 0.016 * k)), (0.01, 0.006, 0.008))
+        # Rear sight on the rail.
+        side([(-0.075, top + 0.011), (-0.03, top + 0.011), (-0.034, top + 0.036), (-0.05, top + 0.042),
+              (-0.07, top + 0.036)], 0.026, METAL, 0.004)
+        # A curved magazine.
+        side([(0.02, -0.034), (0.078, -0.034), (0.096, -0.12), (0.12, -0.196), (0.07, -0.206), (0.046, -0.124)],
+             0.026, FURNITURE, 0.006)
+        side([(0.066, -0.2), (0.124, -0.19), (0.128, -0.202), (0.07, -0.214)], 0.03, FURNITURE, 0.004)
+    # Buffer tube; in first-person view the stock beyond it would sit against the eye.
+    along(-0.11, -0.22, 0.017, 0.017, METAL, y=0.022, sides=10)
+    if stock:
+        # A shaped stock with a cheek rest, and a rubber butt pad.
+        k = 1.1 if heavy else 1.0
+        side([(-0.17, 0.048 * k), (-0.385, 0.05 * k), (-0.39, -0.078 * k), (-0.36, -0.088 * k), (-0.3, -0.06 * k),
+              (-0.22, -0.018), (-0.17, -0.008)], 0.042 * k, FURNITURE, 0.009)
+        side([(-0.39, 0.052 * k), (-0.408, 0.052 * k), (-0.408, -0.09 * k), (-0.39, -0.08 * k)], 0.046 * k, BOOTS, 0.006)
 
 
 # ---------------------------------------------------------------- the soldier's poses
 
-GRIP = (0.0, -0.06, -0.02)        # right hand on the grip, weapon space
+GRIP = (0.0, -0.072, -0.045)      # right hand on the grip, weapon space
 FORE = (0.0, -0.035, 0.27)        # left hand under the handguard
 SHORT_FORE = (0.0, -0.05, 0.08)   # left hand near the trigger guard (for the figure whose gun is separate)
 
@@ -681,31 +773,96 @@ def fp_joints(kind):
     ]
 
 
+# How each hand holds each gun: the hand's frame in weapon space (its y along what it grips, its x
+# out through the back of the hand), the grip's half sizes across x and z, and how the thumb lies
+# ("wrap": round the back of a pistol grip; "along": forward beside a handguard; "forward": a support
+# hand's thumb laid along the pistol's frame).
+RIFLE_GRIP = dict(origin=(0.0, -0.09, -0.053), up=(0.0, 0.969, 0.247), forward=(0.0, -0.247, 0.969), rx=0.016,
+                  rz=0.025, thumb="wrap", index=[(0.024, -0.05, -0.02), (0.018, -0.052, 0.0), (0.004, -0.054, 0.008)])
+PISTOL_GRIP = dict(origin=(0.0, -0.07, -0.028), up=(0.0, 0.99, 0.142), forward=(0.0, -0.142, 0.99), rx=0.015,
+                   rz=0.024, thumb="wrap", index=[(0.022, -0.034, -0.01), (0.016, -0.033, 0.012), (0.003, -0.036, 0.02)])
+HANDS = {
+    "rifle": {"R": RIFLE_GRIP, "L": dict(origin=(0.0, 0.022, 0.28), up=(0.0, 0.0, 1.0), forward=(0.85, -0.5, 0.0),
+                                         rx=0.034, rz=0.034, thumb="along", mirror=True)},
+    "heavy": {"R": RIFLE_GRIP, "L": dict(origin=(0.0, 0.03, 0.32), up=(0.0, 0.0, 1.0), forward=(0.85, -0.5, 0.0),
+                                         rx=0.031, rz=0.031, thumb="along", mirror=True)},
+    # The support hand wraps round the shooting hand's fingers.
+    "pistol": {"R": PISTOL_GRIP, "L": dict(PISTOL_GRIP, origin=(0.0, -0.075, -0.03), rx=0.034, rz=0.044, thumb="forward",
+                                           mirror=True, index=None)},
+}
+
+
+def hand_frame(h):
+    return frame_along(h["origin"], h["up"], h["forward"], h.get("mirror", False))
+
+
+def wrist_of(h):
+    """Where the wrist (the hand joint) sits in weapon space for the hold `h`."""
+    return hand_frame(h).point((h["rx"] + 0.004, -0.004, -h["rz"] - 0.036))
+
+
+def glove_hand(m, joint, hold_spec, shift):
+    """A gloved hand closed round what it holds; `shift` takes weapon space to the hand joint's bind space."""
+    f = hand_frame(hold_spec).moved(shift)
+    rx, rz = hold_spec["rx"], hold_spec["rz"]
+
+    def at(c): return Frame(f.point(c), f.ex, f.ey, f.ez)
+    fr = 0.0095
+    blob(m, joint, GLOVES, at((rx + 0.009, -0.004, -0.5 * rz - 0.01)), (0.014, 0.046, 0.5 * rz + 0.02), 8, 5)
+    blob(m, joint, GLOVES, at((rx + 0.006, -0.004, -rz - 0.032)), (0.018, 0.034, 0.026), 8, 4)
+    blob(m, joint, GLOVES, at((rx + 0.004, -0.004, -rz - 0.036)), (0.024, 0.03, 0.022), 8, 4)
+    rows = [(0.027, 0.0095), (0.009, 0.0095), (-0.009, 0.009), (-0.027, 0.008)]
+    if hold_spec.get("index"):
+        path_tube(m, joint, GLOVES, [add(p, shift) for p in hold_spec["index"]], [0.0095, 0.009, 0.0085], sides=6,
+                  round_end=True)
+        rows = [(0.018, 0.0095), (0.0, 0.009), (-0.018, 0.008)]
+    for y, r in rows:
+        pts = []
+        for k, deg in enumerate((4, 45, 85, 120, 142)):
+            a = math.radians(deg)
+            bulge = 0.004 if k == 0 else 0.0
+            pts.append(f.point(((rx + fr + bulge) * math.cos(a), y, (rz + fr + bulge) * math.sin(a))))
+        path_tube(m, joint, GLOVES, pts, [r * 1.1, r, r, r * 0.95, r * 0.9], sides=6, round_end=True)
+    if hold_spec["thumb"] == "wrap":
+        pts = [(rx + 0.008, 0.034, -rz * 0.8), (rx * 0.3, 0.046, -rz - 0.009), (-rx - 0.002, 0.047, -rz * 0.45),
+               (-rx - 0.006, 0.045, rz * 0.15)]
+    elif hold_spec["thumb"] == "forward":
+        pts = [(rx + 0.004, 0.03, -rz * 0.6), (rx * 0.75, 0.048, -rz * 0.05), (rx * 0.6, 0.052, rz * 0.75)]
+    else:
+        pts = [(rx + 0.006, 0.02, -rz * 0.7), (rx * 0.55, 0.045, -rz - 0.002), (rx * 0.35, 0.075, -rz - 0.004)]
+    path_tube(m, joint, GLOVES, [f.point(p) for p in pts], [0.0115] + [0.0105] * (len(pts) - 2) + [0.0095], sides=6,
+              round_end=True)
+
+
 def fp_mesh(kind, joints):
     names = [n for n, _, _ in joints]
     rest = {n: p for n, _, p in joints}
     m = Mesh(names)
     for side in ("L", "R"):
         s, e, h = rest["upperArm." + side], rest["forearm." + side], rest["hand." + side]
-        m.tube("upperArm." + side, SHIRT, s, e, 0.055, 0.05)
-        m.tube("forearm." + side, SHIRT, e, add(h, (0, 0, -0.07)), 0.05, 0.042)
-        m.tube("forearm." + side, BELT, add(h, (0, 0, -0.085)), add(h, (0, 0, -0.05)), 0.046, 0.046)
-        m.box("hand." + side, GLOVES, add(h, (0, 0, 0.0)), (0.04, 0.065, 0.075))
-        m.box("hand." + side, GLOVES, add(h, (0.0, -0.01, 0.045)), (0.036, 0.05, 0.03))
-        m.box("hand." + side, GLOVES, add(h, (0.02 if side == "L" else -0.02, 0.02, 0.02)), (0.018, 0.018, 0.06))
-    # In view the stock would sit against the eye; it is left off.
+        # Camouflage sleeves over the upper arm and forearm, gathered by an elastic cuff over the glove.
+        along = norm(sub(h, e))
+        path_tube(m, "upperArm." + side, SHIRT, [s, lerp(s, e, 0.5), add(e, mul(along, 0.02))], [0.058, 0.056, 0.05],
+                  sides=10)
+        # A few loose folds where the sleeve bunches towards the cuff.
+        span = length(sub(h, e)) - 0.06
+        folds = [0.0, 0.3, 0.45, 0.6, 0.72, 0.84, 1.0]
+        path_tube(m, "forearm." + side, SHIRT, [add(e, mul(along, -0.01 + span * k)) for k in folds],
+                  [0.05, 0.053, 0.049, 0.052, 0.047, 0.05, 0.045], sides=10)
+        path_tube(m, "forearm." + side, BELT, [add(h, mul(along, -0.085)), add(h, mul(along, -0.062))], [0.047, 0.046],
+                  sides=10)
+        path_tube(m, "forearm." + side, GLOVES, [add(h, mul(along, -0.07)), add(h, mul(along, -0.01))], [0.038, 0.033],
+                  sides=10, caps=False)
+        spec = HANDS[kind][side]
+        glove_hand(m, "hand." + side, spec, sub(h, wrist_of(spec)))
     weapon_mesh(m, kind, "weapon", rest["weapon"], stock=False)
     return m
 
 
 def fp_pose(kind, joints):
     rest = {n: p for n, _, p in joints}
-    if kind == "pistol":
-        left = (-0.03, -0.08, -0.03)
-        right = (0.0, -0.06, -0.02)
-    else:
-        left = (0.0, -0.04, 0.26)
-        right = (0.0, -0.06, -0.02)
+    left = wrist_of(HANDS[kind]["L"])
+    right = wrist_of(HANDS[kind]["R"])
 
     def solve(out, weapon_t, weapon_r, left_free=None):
         out["weapon"] = weapon_r
@@ -824,7 +981,7 @@ PALETTES = {
         SHIRT: ("camo", [(52, 64, 36), (78, 94, 52), (98, 110, 66), (64, 56, 40)]),
         TROUSERS: ("camo", [(48, 60, 34), (72, 86, 48), (92, 104, 60), (60, 52, 38)]),
         VEST: ("weave", (66, 78, 46)), HELMET: ("camo", [(60, 74, 42), (82, 98, 56), (70, 70, 48)]),
-        BOOTS: ("plain", (36, 30, 26)), METAL: ("metal", (40, 42, 45)), FURNITURE: ("plain", (46, 44, 40)),
+        BOOTS: ("plain", (36, 30, 26)), METAL: ("metal", (44, 46, 50)), FURNITURE: ("plain", (108, 96, 72)),
         BELT: ("weave", (54, 52, 38)), ACCENT: ("plain", (90, 110, 60)), DARK: ("plain", (28, 22, 20)),
         GLOVES: ("weave", (138, 118, 84)), PACK: ("weave", (74, 86, 52)),
     },
