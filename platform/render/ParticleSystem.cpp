@@ -231,14 +231,14 @@ void ParticleSystem::Dust(glm::vec3 position, float amount) {
 void ParticleSystem::Shards(glm::vec3 position, glm::vec3 size, glm::vec3 tint) {
   if (!Finite(position) || !Finite(size)) return;
   const glm::vec3 half = glm::clamp(glm::abs(size) * 0.5f, glm::vec3(0.02f), glm::vec3(3.0f));
-  for (int i = 0; i < 22; ++i)
+  for (int i = 0; i < 28; ++i)
     if (Particle* p = Spawn()) {
       p->position = position + glm::vec3(Range(-half.x, half.x), Range(-half.y, half.y), Range(-half.z, half.z));
       p->velocity = RandomDirection() * Range(1.0f, 4.0f) + glm::vec3(0, 1.5f, 0);
       p->color0 = glm::vec4(tint * 0.8f, 0.8f);
       p->color1 = glm::vec4(tint * 0.5f, 0.5f);
       p->life = Range(0.6f, 1.1f);
-      p->size0 = p->size1 = Range(0.06f, 0.18f);
+      p->size0 = p->size1 = Range(0.07f, 0.22f);
       p->gravity = 1.0f;
       p->spin = Range(-12.0f, 12.0f);
       p->cell = static_cast<std::uint8_t>(ParticleCell::Shard);

@@ -69,7 +69,8 @@ void main() {
 
 // Sun (Lambert) in or out of the shadow map's shadow, plus a sky/ground hemisphere share, a soft rim
 // and a highlight as shiny as the material's alpha says, then linear fog towards the horizon colour.
-// Output is premultiplied; see-through materials (glass, water) grow more opaque at grazing angles.
+// Output is premultiplied; see-through materials (glass, water) grow more opaque at grazing angles and
+// mirror the sky.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -109,10 +110,19 @@ void main() {
   float spec = pow(max(dot(n, h), 0.0), mix(16.0, 90.0, shine)) * mix(0.04, 0.9, shine) * sun;
   color += spec * uLightColor;
   float alpha = vColor.a;
-  if (alpha < 1.0) alpha = mix(alpha, 1.0, pow(1.0 - facing, 3.0) * 0.7);
+  vec3 glint = spec * uLightColor;
+  if (alpha < 1.0) {
+    alpha = mix(alpha, 1.0, pow(1.0 - facing, 3.0) * 0.7);
+    // See-through surfaces mirror the sky above the horizon and the ground below it, more so at
+    // grazing angles, with a bright band where the horizon sits in the reflection.
+    vec3 r = reflect(-v, n);
+    vec3 mirrored = mix(uGroundAmbient * 0.8, uSkyAmbient * 1.25, smoothstep(-0.12, 0.3, r.y));
+    mirrored += uLightColor * 0.25 * exp(-abs(r.y) * 14.0);
+    glint += mirrored * (0.12 + 0.5 * pow(1.0 - facing, 4.0)) * shine;
+  }
   float fog = uFog.y > 0.0 ? clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) : 0.0;
   color = mix(color, uFogColor, fog);
-  fragColor = vec4(color * alpha + spec * uLightColor * (1.0 - alpha), alpha);
+  fragColor = vec4(color * alpha + glint * (1.0 - alpha), alpha);
 }
 )";
 
