@@ -8,10 +8,13 @@
 #include <iostream>
 #include <vector>
 
+#include "game/missions/WeaponLauncher1.h"
 #include "game/play/UIController.h"
 #include "platform/core/OpArg.h"
 #include "platform/core/World.h"
+#include "platform/core/Time.h"
 #include "platform/kits/CharacterActor.h"
+#include "platform/kits/CharacterHealth.h"
 #include "platform/kits/CharacterRegistry.h"
 #include "platform/kits/PlayerInput.h"
 #include "platform/kits/TouchControls.h"
@@ -242,6 +245,7 @@ void MissionAutoplayer::Drive(platform::PlayerInput& input, GameObject& weapon) 
 
 void MissionAutoplayer::PlayLevel(int level) {
   fireHeld_ = false;
+  moments_ = Moments{};
   platform::World& world = session_.world();
   Frame();
   auto* ui = world.FindObjectOfType<game::UIController>();
@@ -277,7 +281,43 @@ void MissionAutoplayer::PlayLevel(int level) {
       }
     }
     Frame();
+    NoteMoments(input);
   }
+}
+
+void MissionAutoplayer::NoteMoments(platform::PlayerInput* input) {
+  // Lines that say when a shot left the gun, a shot hit an enemy and a glass target broke, in seconds
+  // of the run, so that a picture can be taken at such a moment of the same run in a window.
+  const double now = platform::Time::realtimeSinceStartup();
+  auto note = [now](const char* what) {
+    char line[96];
+    std::snprintf(line, sizeof line, "autoplay: %s at %.4f s of the run", what, now);
+    platform::Log::Info(line);
+  };
+  int ammo = -1;
+  if (GameObject* weapon = input != nullptr ? input->EquippedObject() : nullptr)
+    if (auto* launcher = weapon->GetComponent<game::WeaponLauncher1>()) ammo = launcher->Ammo;
+  if (ammo >= 0 && moments_.ammo >= 0 && ammo < moments_.ammo) note("the player fired");
+  moments_.ammo = ammo;
+
+  const auto* self = input != nullptr ? input->gameObject().GetComponent<platform::CharacterActor>() : nullptr;
+  const int side = self != nullptr ? self->side : 0;
+  float enemyHealth = 0.0f;
+  for (const auto& ref : platform::CharacterRegistry::Living()) {
+    platform::CharacterActor* a = ref.Get();
+    if (a == nullptr || a->side == side) continue;
+    if (const platform::CharacterHealth* h = a->Health()) enemyHealth += h->health;
+  }
+  if (moments_.enemyHealth >= 0.0f && enemyHealth < moments_.enemyHealth - 1e-3f) note("an enemy was hit");
+  moments_.enemyHealth = enemyHealth;
+
+  glass_.clear();
+  session_.world().FindAllWithTag("BreakableGlass", glass_);
+  int standing = 0;
+  for (GameObject* g : glass_)
+    if (g != nullptr && g->ActiveInHierarchy()) ++standing;
+  if (moments_.glass >= 0 && standing < moments_.glass) note("a glass target broke");
+  moments_.glass = standing;
 }
 
 int MissionAutoplayer::Run() {

@@ -3,6 +3,7 @@
 // own screens to reach a level, then aims, walks and fires through the player's controls only (the
 // touch controls' stick and buttons and the player input's aim turn), and reports each level's time.
 #include <string>
+#include <vector>
 
 #include "game/runtime/GameRuntime.h"
 
@@ -35,6 +36,14 @@ class MissionAutoplayer {
   void PlayLevel(int level);
   void Drive(platform::PlayerInput& input, platform::GameObject& weapon);
   bool TurnAndFire(platform::PlayerInput& input, platform::GameObject& weapon, const platform::GameObject& target);
+  void NoteMoments(platform::PlayerInput* input);
+
+  // What the last frame showed (-1: nothing yet), to tell when a shot, a hit or a break happened.
+  struct Moments {
+    int ammo = -1;
+    float enemyHealth = -1.0f;
+    int glass = -1;
+  };
 
   game::GameRuntime& session_;
   int mode_;
@@ -42,6 +51,8 @@ class MissionAutoplayer {
   int lastLevel_;
   double dt_;
   bool fireHeld_ = false;
+  Moments moments_;
+  std::vector<platform::GameObject*> glass_;
 };
 
 }  // namespace app

@@ -3,7 +3,10 @@
 # 2340x1080, and squeezes them to 8-bit PNGs under 300 KB with pngquant (and optipng). Levels are shown mid-run by the
 # autoplayer (--autoplay --screenshot --at); the complete panel is taken just after the autoplayer
 # reports it up (with --level all, so the run goes on past it, and no ad network, so no interstitial
-# covers it); the failed panel is a combat level left alone until the player is shot down. Runs four shots at a time; needs a built game (build/army-training).
+# covers it); the combat level is taken as a shot hits an enemy with the gun's flash still up, and the
+# first-person shooting level as a glass target bursts, both at moments the autoplayer reports in a
+# headless run of the same level; the failed panel is a combat level left alone until the player is
+# shot down. Runs four shots at a time; needs a built game (build/army-training).
 #
 #   scripts/take-screenshots.sh [build-dir [NAME...]]     (NAMEs: take only those shots)
 set -euo pipefail
@@ -26,6 +29,31 @@ panel_at() {
 }
 complete_at=$(echo "$(panel_at 1 1) + 0.03" | bc)
 
+# The autoplayer's account of mode $1 level $2: when it fired, hit an enemy and broke glass.
+moments() {
+  local d="$work/moments-$1-$2"
+  "$game" --headless --script scripts/screens/unlock-all.scn --data-dir "$d" >/dev/null
+  "$game" --headless --fps $fps --ads manual --autoplay --mode "$1" --level "$2" --data-dir "$d" 2>/dev/null |
+    sed -n 's/.*autoplay: \(.*\) at \([0-9.]*\) s of the run.*/\2 \1/p'
+}
+# A shot fired at or after $3 s within 0.1 s of a hit on an enemy: the picture (one frame on, so it
+# shows that frame) has the shot's muzzle flash, the hit marker and the sparks of the hit.
+hit_at() {
+  moments "$1" "$2" | awk -v from="$3" '
+    / an enemy was hit$/ { hit = $1 }
+    / the player fired$/ && $1 >= from && hit != "" && $1 - hit <= 0.1 { printf "%.4f\n", $1 + 0.03; exit }'
+}
+# The first glass target broken at or after $3 s, with its shards a few frames into their flight.
+glass_at() {
+  moments "$1" "$2" | awk -v from="$3" '/ a glass target broke$/ && $1 >= from { printf "%.4f\n", $1 + 0.13; exit }'
+}
+combat_at=$(hit_at 2 3 12)
+shooting_at=$(glass_at 3 2 5)
+if [ -z "$combat_at" ] || [ -z "$shooting_at" ]; then
+  echo "take-screenshots: the autoplayer gave no moment for the combat or shooting shot" >&2
+  exit 1
+fi
+
 # name size then the game's arguments
 shots=()
 for size in 1280x720 2340x1080; do
@@ -34,8 +62,8 @@ for size in 1280x720 2340x1080; do
           "course1 $size --autoplay --mode 1 --level 1 --at 10"
           "course5 $size --autoplay --mode 1 --level 5 --at 16"
           "course10 $size --autoplay --mode 1 --level 10 --at 26"
-          "combat $size --autoplay --mode 2 --level 3 --at 22"
-          "shooting $size --autoplay --mode 3 --level 2 --at 9"
+          "combat $size --autoplay --mode 2 --level 3 --at $combat_at"
+          "shooting $size --autoplay --mode 3 --level 2 --at $shooting_at"
           "complete $size --ads manual --autoplay --mode 1 --level all --at $complete_at"
           "failed $size --ads manual --scene 4 --at 124")
 done
