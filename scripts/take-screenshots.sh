@@ -36,12 +36,13 @@ moments() {
   "$game" --headless --fps $fps --ads manual --autoplay --mode "$1" --level "$2" --data-dir "$d" 2>/dev/null |
     sed -n 's/.*autoplay: \(.*\) at \([0-9.]*\) s of the run.*/\2 \1/p'
 }
-# A shot fired at or after $3 s within 0.1 s of a hit on an enemy: the picture (one frame on, so it
-# shows that frame) has the shot's muzzle flash, the hit marker and the sparks of the hit.
+# A shot fired at or after $3 s within 0.1 s of a hit on an enemy: the picture has the shot's muzzle
+# flash, the hit marker and the sparks of the hit. It is taken two frames on: the flash lights on the
+# frame after the shot, and a picture at --at shows the frame before.
 hit_at() {
   moments "$1" "$2" | awk -v from="$3" '
     / an enemy was hit$/ { hit = $1 }
-    / the player fired$/ && $1 >= from && hit != "" && $1 - hit <= 0.1 { printf "%.4f\n", $1 + 0.03; exit }'
+    / the player fired$/ && $1 >= from && hit != "" && $1 - hit <= 0.1 { printf "%.4f\n", $1 + 0.067; exit }'
 }
 # The first glass target broken at or after $3 s, with its shards a few frames into their flight.
 glass_at() {

@@ -46,14 +46,14 @@ void ParticleSystem::MuzzleFlash(glm::vec3 position, glm::vec3 forward, float sc
   if (!Finite(position) || !std::isfinite(scale)) return;
   const glm::vec3 f = Unit(forward, {0, 0, 1});
   scale = std::clamp(scale, 0.1f, 5.0f);
-  // A small, hot star that is gone within three frames, a short jet forward, a wisp of smoke.
+  // A small, hot star that is gone within five frames, a short jet forward, a wisp of smoke.
   if (Particle* p = Spawn()) {
     p->position = position + f * 0.04f * scale;
     p->color0 = {1.8f, 1.4f, 0.8f, 0.0f};
     p->color1 = {0.9f, 0.4f, 0.1f, 0.0f};
-    p->life = 0.05f;
-    p->size0 = 0.32f * scale;
-    p->size1 = 0.18f * scale;
+    p->life = 0.075f;
+    p->size0 = 0.44f * scale;
+    p->size1 = 0.24f * scale;
     p->cell = static_cast<std::uint8_t>(static_cast<int>(ParticleCell::Flash0) + static_cast<int>(Random01() * 3.99f));
   }
   if (Particle* p = Spawn()) {
@@ -61,7 +61,7 @@ void ParticleSystem::MuzzleFlash(glm::vec3 position, glm::vec3 forward, float sc
     p->velocity = f * 6.0f;
     p->color0 = {1.2f, 0.85f, 0.4f, 0.0f};
     p->color1 = {0.3f, 0.1f, 0.0f, 0.0f};
-    p->life = 0.04f;
+    p->life = 0.06f;
     p->size0 = 0.12f * scale;
     p->size1 = 0.1f * scale;
     p->stretch = 0.04f;
