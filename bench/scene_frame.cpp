@@ -73,13 +73,13 @@ struct Scene {
 
   void Ground() {
     platform::GameObject* g = world.CreateObject("ground");
-    g->transform().localPosition = {0.0f, -1.0f, 0.0f};
-    g->AddComponent<platform::BoxCollider>()->size = {400.0f, 2.0f, 400.0f};
+    g->transform().SetLocalPosition({0.0f, -1.0f, 0.0f});
+    g->AddComponent<platform::BoxCollider>()->SetSize({400.0f, 2.0f, 400.0f});
   }
   void Sphere(int i) {
     platform::GameObject* s = world.CreateObject("ball");
-    s->transform().localPosition = SpherePlace(i);
-    s->AddComponent<platform::SphereCollider>()->radius = 0.5f;
+    s->transform().SetLocalPosition(SpherePlace(i));
+    s->AddComponent<platform::SphereCollider>()->SetRadius(0.5f);
     s->AddComponent<platform::Rigidbody>();
   }
 
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   } else if (name == "spin") {
     for (int i = 0; i < n; ++i) {
       platform::GameObject* o = world.CreateObject("spinner");
-      o->transform().localPosition = {static_cast<float>(i % 100), 0.0f, static_cast<float>(i / 100)};
+      o->transform().SetLocalPosition({static_cast<float>(i % 100), 0.0f, static_cast<float>(i / 100)});
       o->AddComponent<game::rotate_Fan>()->speed = 1.5f;
     }
     RunFrames(name, n, frame);
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
   } else if (name == "statics") {
     for (int i = 0; i < n; ++i) {
       platform::GameObject* o = world.CreateObject("crate");
-      o->transform().localPosition = {static_cast<float>(i % 300) * 3.0f, 0.5f, static_cast<float>(i / 300) * 3.0f};
+      o->transform().SetLocalPosition({static_cast<float>(i % 300) * 3.0f, 0.5f, static_cast<float>(i / 300) * 3.0f});
       o->AddComponent<platform::BoxCollider>();
     }
     RunFrames(name, n, frame);
@@ -204,8 +204,8 @@ int main(int argc, char** argv) {
     // Spread out on a grid 2 m apart, so that no two touch.
     for (int i = 0; i < n; ++i) {
       platform::GameObject* s = world.CreateObject("ball");
-      s->transform().localPosition = {static_cast<float>(i % 1000) * 2.0f, 10.0f, static_cast<float>(i / 1000) * 2.0f};
-      s->AddComponent<platform::SphereCollider>()->radius = 0.5f;
+      s->transform().SetLocalPosition({static_cast<float>(i % 1000) * 2.0f, 10.0f, static_cast<float>(i / 1000) * 2.0f});
+      s->AddComponent<platform::SphereCollider>()->SetRadius(0.5f);
       s->AddComponent<platform::Rigidbody>();
     }
     PrintMs(name, n, Seconds(start));
