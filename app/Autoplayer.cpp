@@ -227,6 +227,24 @@ void Autoplayer::ReleaseAll() {
   platform::TouchControls::SetScriptStick(platform::Vec2{0.0f});
 }
 
+void Autoplayer::NoteMove(const platform::ThirdPersonCharacter& character, double now) {
+  // Lines that say when each timed move (rope, ladder, wall, step, hurdle) starts and ends, in seconds
+  // of the run, so that a picture can be taken mid-move of the same run in a window.
+  using Kind = platform::ThirdPersonCharacter::MoveKind;
+  const Kind kind = character.CurrentMove();
+  if (kind == lastMove_) return;
+  static constexpr const char* kNames[] = {"", "rope climb", "ladder climb", "ladder descent", "wall climb",
+                                           "step up", "hurdle vault"};
+  auto note = [now](Kind k, const char* what) {
+    char line[96];
+    std::snprintf(line, sizeof line, "autoplay: a %s %s at %.4f s of the run", kNames[static_cast<int>(k)], what, now);
+    platform::Log::Info(line);
+  };
+  if (lastMove_ != Kind::None) note(lastMove_, "ends");
+  if (kind != Kind::None) note(kind, "starts");
+  lastMove_ = kind;
+}
+
 void Autoplayer::Play() {
   platform::World& world = session_.world();
   phase_ = Phase::Playing;
@@ -259,6 +277,7 @@ void Autoplayer::Play() {
   platform::GameObject* player = platform::FindWithTag("Player");
   auto* character = player != nullptr ? player->GetComponent<platform::ThirdPersonCharacter>() : nullptr;
   if (character == nullptr) return;  // the course controller switches the player on at its first frame
+  NoteMove(*character, world.time().realtimeSinceStartup);
   if (route_.serial != world.ActiveSceneSerial()) BuildRoute();
   if (route_.points.empty()) {
     Fail("course " + std::to_string(current_) + " has no autoplay route (no active AutoplayWaypoint)");

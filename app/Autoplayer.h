@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/math/MathUtil.h"
 
 namespace platform {
@@ -61,6 +62,7 @@ class Autoplayer {
   void Drive(platform::Vec3 toward, float strength);
   void SetHeld(const std::string& buttons);
   void ReleaseAll();
+  void NoteMove(const platform::ThirdPersonCharacter& character, double now);
 
   game::GameRuntime& session_;
   int mode_;
@@ -83,6 +85,7 @@ class Autoplayer {
   bool modeChosen_ = false;
   platform::Vec3 lastPos_{0.0f};
   double stuckSince_ = 0.0;
+  platform::ThirdPersonCharacter::MoveKind lastMove_ = platform::ThirdPersonCharacter::MoveKind::None;
 };
 
 }  // namespace app

@@ -3,7 +3,7 @@
 # 2340x1080, and squeezes them to 8-bit PNGs under 300 KB with pngquant (and optipng). Levels are shown mid-run by the
 # autoplayer (--autoplay --screenshot --at); the complete panel is taken just after the autoplayer
 # reports it up (with --level all, so the run goes on past it, and no ad network, so no interstitial
-# covers it); the combat level is taken as a shot hits an enemy with the gun's flash still up, and the
+# covers it); each course is taken partway into a vault, a wall climb or a rope climb; the combat level is taken as a shot hits an enemy with the gun's flash still up, and the
 # first-person shooting level as a glass target bursts, both at moments the autoplayer reports in a
 # headless run of the same level; the failed panel is a combat level left alone until the player is
 # shot down. Runs four shots at a time; needs a built game (build/army-training).
@@ -29,7 +29,8 @@ panel_at() {
 }
 complete_at=$(echo "$(panel_at 1 1) + 0.03" | bc)
 
-# The autoplayer's account of mode $1 level $2: when it fired, hit an enemy and broke glass.
+# The autoplayer's account of mode $1 level $2: when it fired, hit an enemy and broke glass, or when
+# each of the course's timed moves started and ended.
 moments() {
   local d="$work/moments-$1-$2"
   "$game" --headless --script scripts/screens/unlock-all.scn --data-dir "$d" >/dev/null
@@ -37,21 +38,30 @@ moments() {
     sed -n 's/.*autoplay: \(.*\) at \([0-9.]*\) s of the run.*/\2 \1/p'
 }
 # A shot fired at or after $3 s within 0.1 s of a hit on an enemy: the picture has the shot's muzzle
-# flash, the hit marker and the sparks of the hit. It is taken two frames on: the flash lights on the
-# frame after the shot, and a picture at --at shows the frame before.
+# flash, the hit marker and the sparks of the hit. It is taken one frame on, where the flash lights.
 hit_at() {
   moments "$1" "$2" | awk -v from="$3" '
     / an enemy was hit$/ { hit = $1 }
-    / the player fired$/ && $1 >= from && hit != "" && $1 - hit <= 0.1 { printf "%.4f\n", $1 + 0.067; exit }'
+    / the player fired$/ && $1 >= from && hit != "" && $1 - hit <= 0.1 { printf "%.4f\n", $1 + 0.033; exit }'
 }
 # The first glass target broken at or after $3 s, with its shards a few frames into their flight.
 glass_at() {
   moments "$1" "$2" | awk -v from="$3" '/ a glass target broke$/ && $1 >= from { printf "%.4f\n", $1 + 0.13; exit }'
 }
+# Partway ($4, a share of it) into the first "$3" (a timed move: "rope climb", "wall climb", "hurdle
+# vault", ...) of course level $2, as the course autoplayer reports its start and end.
+move_at() {
+  moments 1 "$1" | awk -v kind="$2" -v share="$3" '
+    $0 ~ (" a " kind " starts$") { start = $1 }
+    $0 ~ (" a " kind " ends$") && start != "" { printf "%.4f\n", start + share * ($1 - start) + 0.033; exit }'
+}
+course1_at=$(move_at 1 "hurdle vault" 0.45)
+course5_at=$(move_at 5 "wall climb" 0.5)
+course10_at=$(move_at 10 "rope climb" 0.5)
 combat_at=$(hit_at 2 3 12)
 shooting_at=$(glass_at 3 2 5)
-if [ -z "$combat_at" ] || [ -z "$shooting_at" ]; then
-  echo "take-screenshots: the autoplayer gave no moment for the combat or shooting shot" >&2
+if [ -z "$course1_at" ] || [ -z "$course5_at" ] || [ -z "$course10_at" ] || [ -z "$combat_at" ] || [ -z "$shooting_at" ]; then
+  echo "take-screenshots: the autoplayer gave no moment for a course, combat or shooting shot" >&2
   exit 1
 fi
 
@@ -60,9 +70,9 @@ shots=()
 for size in 1280x720 2340x1080; do
   shots+=("menu $size --scene 1 --at 1.5"
           "selection $size --scene 2 --at 1.5"
-          "course1 $size --autoplay --mode 1 --level 1 --at 10"
-          "course5 $size --autoplay --mode 1 --level 5 --at 16"
-          "course10 $size --autoplay --mode 1 --level 10 --at 26"
+          "course1 $size --autoplay --mode 1 --level 1 --at $course1_at"
+          "course5 $size --autoplay --mode 1 --level 5 --at $course5_at"
+          "course10 $size --autoplay --mode 1 --level 10 --at $course10_at"
           "combat $size --autoplay --mode 2 --level 3 --at $combat_at"
           "shooting $size --autoplay --mode 3 --level 2 --at $shooting_at"
           "complete $size --ads manual --autoplay --mode 1 --level all --at $complete_at"
