@@ -58,7 +58,7 @@ move_at() {
 course1_at=$(move_at 1 "hurdle vault" 0.45)
 course5_at=$(move_at 5 "wall climb" 0.5)
 course10_at=$(move_at 10 "rope climb" 0.5)
-combat_at=$(hit_at 2 3 12)
+combat_at=$(hit_at 2 5 12)
 shooting_at=$(glass_at 3 2 5)
 if [ -z "$course1_at" ] || [ -z "$course5_at" ] || [ -z "$course10_at" ] || [ -z "$combat_at" ] || [ -z "$shooting_at" ]; then
   echo "take-screenshots: the autoplayer gave no moment for a course, combat or shooting shot" >&2
@@ -73,7 +73,7 @@ for size in 1280x720 2340x1080; do
           "course1 $size --autoplay --mode 1 --level 1 --at $course1_at"
           "course5 $size --autoplay --mode 1 --level 5 --at $course5_at"
           "course10 $size --autoplay --mode 1 --level 10 --at $course10_at"
-          "combat $size --autoplay --mode 2 --level 3 --at $combat_at"
+          "combat $size --autoplay --mode 2 --level 5 --at $combat_at"
           "shooting $size --autoplay --mode 3 --level 2 --at $shooting_at"
           "complete $size --ads manual --autoplay --mode 1 --level all --at $complete_at"
           "failed $size --ads manual --scene 4 --at 124")

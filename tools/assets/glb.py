@@ -58,12 +58,15 @@ class GlbBuilder:
         self.doc["bufferViews"].append(entry)
         return len(self.doc["bufferViews"]) - 1
 
-    def accessor(self, values, kind, component, target=None, bounds=False):
-        """Packs `values` (a flat list) as an accessor of `kind` ("VEC3"...) and `component` type."""
+    def accessor(self, values, kind, component, target=None, bounds=False, normalized=False):
+        """Packs `values` (a flat list) as an accessor of `kind` ("VEC3"...) and `component` type;
+        `normalized` integers read as 0..1."""
         width = _WIDTHS[kind]
         count = len(values) // width
         data = struct.pack("<%d%s" % (len(values), _FORMATS[component]), *values)
         entry = {"bufferView": self.view(data, target), "componentType": component, "count": count, "type": kind}
+        if normalized:
+            entry["normalized"] = True
         if bounds:
             entry["min"] = [min(values[i::width]) for i in range(width)]
             entry["max"] = [max(values[i::width]) for i in range(width)]

@@ -1,5 +1,6 @@
-"""Makes the game's character models: the player, the rifleman, the gunner and the first-person arms
-holding each weapon, each as one .glb with its skin, clips and a painted texture.
+"""Makes the game's character models: the player, the rifleman, the gunner, the first-person arms
+holding each weapon and the three guns on their own, each as one .glb with its skin, clips and a
+painted texture.
 
     python3 tools/assets/make_models.py content/models
 
@@ -920,7 +921,9 @@ def build_glb(joints, mesh, clips, texture_png, name):
         "NORMAL": g.accessor([round(x, 5) for x in mesh.normals], "VEC3", FLOAT, ARRAY_BUFFER),
         "TEXCOORD_0": g.accessor(mesh.uvs, "VEC2", FLOAT, ARRAY_BUFFER),
         "JOINTS_0": g.accessor(mesh.joints, "VEC4", UNSIGNED_BYTE, ARRAY_BUFFER),
-        "WEIGHTS_0": g.accessor(mesh.weights, "VEC4", FLOAT, ARRAY_BUFFER),
+        # Every vertex follows one joint, so a byte a weight holds it exactly.
+        "WEIGHTS_0": g.accessor([int(round(w * 255)) for w in mesh.weights], "VEC4", UNSIGNED_BYTE, ARRAY_BUFFER,
+                                normalized=True),
     }
     indices = g.accessor(mesh.indices, "SCALAR", UNSIGNED_SHORT, ELEMENT_ARRAY_BUFFER)
     image_view = g.view(texture_png)
@@ -1034,6 +1037,12 @@ def main(out_dir):
         joints = fp_joints(kind)
         written.append(("arms_" + kind + ".glb",
                         build_glb(joints, fp_mesh(kind, joints), fp_pose(kind, joints), arms_texture, "arms_" + kind)))
+    # The guns a mission player carries as objects of their own (the figure in player_unarmed holds them).
+    for kind in ("pistol", "rifle", "heavy"):
+        joints = [("weapon", None, (0.0, 0.0, 0.0))]
+        m = Mesh(["weapon"])
+        weapon_mesh(m, kind, "weapon", (0.0, 0.0, 0.0), stock=kind != "pistol", fine=False)
+        written.append(("weapon_" + kind + ".glb", build_glb(joints, m, [], arms_texture, "weapon_" + kind)))
     for file_name, data in written:
         with open(os.path.join(out_dir, file_name), "wb") as f:
             f.write(data)
