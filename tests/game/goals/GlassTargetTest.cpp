@@ -15,19 +15,19 @@ namespace {
 
 using testing_support::PhysicsGameWorld;
 
-struct Case {
+struct GlassShot {
   const char* material;
   const char* shotTag;
   bool breaks;
   std::vector<std::string> sounds;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.material << " hit by " << c.shotTag; }
+void PrintTo(const GlassShot& c, std::ostream* os) { *os << c.material << " hit by " << c.shotTag; }
 
-class GlassTarget : public ::testing::TestWithParam<Case> {};
+class GlassTarget : public ::testing::TestWithParam<GlassShot> {};
 
 TEST_P(GlassTarget, AShotBreaksItWithTheSoundOfWhatItIsMadeOf) {
-  const Case& c = GetParam();
+  const GlassShot& c = GetParam();
   PhysicsGameWorld w;
   w.OpenSilentAudio();
   w.Load(std::string(R"({"objects": [
@@ -48,10 +48,10 @@ TEST_P(GlassTarget, AShotBreaksItWithTheSoundOfWhatItIsMadeOf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, GlassTarget,
-                         ::testing::Values(Case{"glass", "Projectile", true, {"glass"}},
-                                           Case{"wood", "Projectile", true, {"hit"}},
-                                           Case{"glass", "Player", false, {}}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+                         ::testing::Values(GlassShot{"glass", "Projectile", true, {"glass"}},
+                                           GlassShot{"wood", "Projectile", true, {"hit"}},
+                                           GlassShot{"glass", "Player", false, {}}),
+                         [](const ::testing::TestParamInfo<GlassShot>& info) {
                            return std::string(info.param.material) + "_by_" + info.param.shotTag;
                          });
 
