@@ -408,8 +408,9 @@ def weapon_mesh(m, kind, joint, origin, stock=True, fine=True):
         side([(0.02, -0.034), (0.078, -0.034), (0.096, -0.12), (0.12, -0.196), (0.07, -0.206), (0.046, -0.124)],
              0.026, FURNITURE, 0.006)
         side([(0.066, -0.2), (0.124, -0.19), (0.128, -0.202), (0.07, -0.214)], 0.03, FURNITURE, 0.004)
-    # Buffer tube; in first-person view the stock beyond it would sit against the eye.
-    along(-0.11, -0.22, 0.017, 0.017, METAL, y=0.022, sides=10)
+    # Buffer tube; in first-person view the stock beyond it would sit against the eye, and the tube is
+    # cut short before it fills the corner of the screen.
+    along(-0.11, -0.22 if stock else -0.15, 0.017, 0.017, METAL, y=0.022, sides=10)
     if stock:
         # A shaped stock with a cheek rest, and a rubber butt pad.
         k = 1.1 if heavy else 1.0
@@ -760,11 +761,16 @@ local_rest_default = {}
 
 # ---------------------------------------------------------------- first-person arms
 
+# The gun in view sits this far above the gun object, so the hand on the grip shows at the bottom of
+# the screen.
+FP_RAISE = (0.0, 0.045, 0.0)
+
+
 def fp_joints(kind):
     # Weapon space of the first-person gun object: it sits 0.6 m ahead of the eye, 0.2 right and 0.2 down.
     return [
         ("root", None, (0.0, 0.0, 0.0)),
-        ("weapon", "root", (0.0, 0.0, 0.0)),
+        ("weapon", "root", FP_RAISE),
         ("upperArm.L", "root", (-0.22, -0.2, -0.32)),
         ("forearm.L", "upperArm.L", (-0.22, -0.2, 0.02)),
         ("hand.L", "forearm.L", (-0.22, -0.2, 0.34)),
@@ -866,6 +872,9 @@ def fp_pose(kind, joints):
     right = wrist_of(HANDS[kind]["R"])
 
     def solve(out, weapon_t, weapon_r, left_free=None):
+        weapon_t = add(weapon_t, FP_RAISE)
+        if left_free is not None:
+            left_free = add(left_free, FP_RAISE)
         out["weapon"] = weapon_r
         out["weapon_t"] = weapon_t
         for side, grip, free in (("L", left, left_free), ("R", right, None)):
