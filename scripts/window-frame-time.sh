@@ -7,9 +7,10 @@
 # the median of the rounds is printed.
 #
 #   scripts/window-frame-time.sh MODE LEVEL QUALITY ROUNDS GAME...
-#       MODE 2 or 3 (scene 4), 1 (scene 3); QUALITY 1 low, 2 high; GAME: paths of army-training binaries
+#       MODE 2 or 3 (scene 4), 1 (scene 3); QUALITY 1 low, 2 high; GAME: paths of army-training binaries,
+#       each with :Q to run it on quality Q instead
 #
-# e.g. scripts/window-frame-time.sh 2 10 1 5 /tmp/base/build/army-training build/army-training
+# e.g. scripts/window-frame-time.sh 2 10 1 5 /tmp/base/build/army-training build/army-training build/army-training:2
 set -euo pipefail
 mode=$1 level=$2 quality=$3 rounds=$4
 shift 4
@@ -18,12 +19,15 @@ key=(x CurrentLevel CCurrentLevel SCurrentLevel)
 scene=$([ "$mode" = 1 ] && echo 3 || echo 4)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf 'prefs Consent 1\nprefs LevelLock 10\nprefs LevelLock2 10\nprefs LevelLock3 10\nprefs Mode %s\nprefs %s %s\nprefs GraphicsQuality %s\nframes 1\n' \
-  "$mode" "${key[$mode]}" "$level" "$quality" >"$work/prep.scn"
+for q in 1 2; do
+  printf 'prefs Consent 1\nprefs LevelLock 10\nprefs LevelLock2 10\nprefs LevelLock3 10\nprefs Mode %s\nprefs %s %s\nprefs GraphicsQuality %s\nframes 1\n' \
+    "$mode" "${key[$mode]}" "$level" "$q" >"$work/prep-$q.scn"
+done
 
-run() {  # game seconds -> wall seconds of one run
-  local game=$1 at=$2 d="$work/data-$RANDOM"
-  "$game" --headless --script "$work/prep.scn" --data-dir "$d" >/dev/null
+run() {  # game[:quality] seconds -> wall seconds of one run
+  local game=${1%:*} q=$quality at=$2 d="$work/data-$RANDOM"
+  [ "$game" != "$1" ] && q=${1##*:}
+  "$game" --headless --script "$work/prep-$q.scn" --data-dir "$d" >/dev/null
   local t0 t1
   t0=$(date +%s.%N)
   xvfb-run -a -s "-screen 0 1280x720x24" "$game" --screenshot "$work/shot.png" --fps $fps --screen 1280x720 \
@@ -44,5 +48,7 @@ for ((r = 0; r < rounds; r++)); do
 done
 for game in "$@"; do
   median=$(printf '%s\n' ${samples[$game]} | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
-  echo "$game: mode $mode level $level quality $quality: median $median ms a frame (rounds:${samples[$game]})"
+  q=$quality
+  [ "${game%:*}" != "$game" ] && q=${game##*:}
+  echo "${game%:*}: mode $mode level $level quality $q: median $median ms a frame (rounds:${samples[$game]})"
 done
