@@ -32,7 +32,7 @@ GameObject* ShooterCamera::Target() {
 bool ShooterCamera::Firing() const {
   const GameObject* t = target.Get();
   const auto* input = t != nullptr ? t->GetComponent<PlayerInput>() : nullptr;
-  return input != nullptr && input->IsFiring();
+  return input != nullptr && input->IsActiveAndEnabled() && input->IsFiring();
 }
 
 void ShooterCamera::Start() { Snap(); }
