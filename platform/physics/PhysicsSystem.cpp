@@ -92,11 +92,9 @@ void PhysicsSystem::Detach() {
     r.collider->record_ = -1;
     if (r.body != nullptr) r.body->carrier_ = nullptr;
   }
+  // The world may be gone: its queue of changes is left alone (a system installed after this one finds
+  // its own fresh records already up to date, and each queued object is listed once).
   records_.clear();
-  // What was queued for this system is of no use to another one, which takes every collider afresh.
-  changed_.clear();
-  world_.TakePhysicsChanges(changed_);
-  changed_.clear();
   auto& all = Systems();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
   installed_ = false;
