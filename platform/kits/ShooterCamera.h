@@ -19,7 +19,7 @@ class ShooterCamera : public Component {
   float lookHeight = 1.5f;          // metres above the feet: the head, where the way out starts
   float pitch = 5.0f;               // degrees the view looks down
   float smoothing = 25.0f;          // 1/s: how fast the place eases after the target; 0 snaps
-  float turnSharpness = 12.0f;      // 1/s: how fast the view swings round to the facing; 0 snaps
+  float turnSharpness = 18.0f;      // 1/s: how fast the view swings round to the facing; 0 snaps
   float wallMargin = 0.2f;          // metres kept between the lens and a solid (the swept ball's radius)
   float recoverSharpness = 5.0f;    // 1/s: how fast it eases back out once the way is clear
   float aimFieldOfView = 32.0f;     // vertical degrees while firing; 0 leaves the field of view alone
