@@ -286,6 +286,8 @@ def soldier_mesh(kit):
     for s in (-1, 1):
         m.box("head", DARK, (0.037 * s, 1.655, 0.112), (0.026, 0.018, 0.012))
     m.box("head", SKIN, (0, 1.62, 0.118), (0.03, 0.04, 0.03))
+    # Cropped hair over the back and sides of the head, below the headgear.
+    m.ellipsoid("head", DARK, (0, 1.655, -0.022), (0.103, 0.112, 0.104), 10, 6)
     if kit["headgear"] == "helmet":
         m.ellipsoid("head", HELMET, (0, 1.68, 0.0), (0.135, 0.12, 0.145), 12, 5, bottom=0.0)
         m.tube("head", HELMET, (0, 1.67, 0.0), (0, 1.685, 0.0), 0.15, 0.14, sides=12)
@@ -423,18 +425,24 @@ def weapon_mesh(m, kind, joint, origin, stock=True, fine=True):
 
 GRIP = (0.0, -0.072, -0.045)      # right hand on the grip, weapon space
 FORE = (0.0, -0.035, 0.27)        # left hand under the handguard
-SHORT_FORE = (0.0, -0.05, 0.08)   # left hand near the trigger guard (for the figure whose gun is separate)
+# The figure whose gun is a separate object holds that gun where the scene carries it, out to the right
+# and forward of where the soldiers hold theirs, with the right hand alone; the left arm hangs relaxed.
+HOLD_SHIFT = [(0.0, 0.0, 0.0)]
+CARRIED_SHIFT = (0.18, -0.01, 0.2)
+RELAXED_LEFT = (-0.23, -0.34, 0.07)  # chest space
 
 
 def hold(pose, weapon_t, weapon_r=IDENTITY, left=None, right=GRIP, left_free=None, right_free=None):
     """Sets the weapon joint and solves both arms onto it (or onto free targets, in chest space)."""
     left = left if left is not None else LEFT_GRIP[0]
+    if left is None and left_free is None:
+        left_free = RELAXED_LEFT
     pose["weapon"] = weapon_r
     pose["weapon_t"] = weapon_t
     chest = REST["chest"]
     for side, grip, free in (("L", left, left_free), ("R", right, right_free)):
         shoulder = sub(REST["upperArm." + side], chest)
-        target = free if free is not None else add(weapon_t, qrot(weapon_r, grip))
+        target = free if free is not None else add(add(weapon_t, HOLD_SHIFT[0]), qrot(weapon_r, grip))
         s = -1 if side == "L" else 1
         pole = (0.9 * s, -1.0, -0.4)
         rest_a = sub(REST["forearm." + side], REST["upperArm." + side])
@@ -447,7 +455,7 @@ def hold(pose, weapon_t, weapon_r=IDENTITY, left=None, right=GRIP, left_free=Non
 
 HOLD_T = sub(REST["weapon"], REST["chest"])
 AIM_T = add(HOLD_T, (-0.03, 0.13, 0.02))
-LEFT_GRIP = [FORE]  # where the left hand holds the gun; the figure whose gun is separate holds it nearer
+LEFT_GRIP = [FORE]  # where the left hand holds the gun; None: it does not (the figure whose gun is separate)
 
 
 def legs(pose, hips_t, foot_l, foot_r, knee_dir=(0, 0, 1)):
@@ -1037,9 +1045,11 @@ def main(out_dir):
         texture = paint_texture(PALETTES[palette], 101 + 17 * sorted(PALETTES).index(palette))
         mesh = soldier_mesh(kit)
         clips = SOLDIER_CLIPS
-        LEFT_GRIP[0] = FORE if kit["weapon"] else SHORT_FORE
+        LEFT_GRIP[0] = FORE if kit["weapon"] else None
+        HOLD_SHIFT[0] = (0.0, 0.0, 0.0) if kit["weapon"] else CARRIED_SHIFT
         data = build_glb(SOLDIER_JOINTS, mesh, clips, texture, name)
         LEFT_GRIP[0] = FORE
+        HOLD_SHIFT[0] = (0.0, 0.0, 0.0)
         written.append((name + ".glb", data))
     arms_texture = paint_texture(PALETTES["player"], 101 + 17 * sorted(PALETTES).index("player"))
     for kind in ("pistol", "rifle", "heavy"):
