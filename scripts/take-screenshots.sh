@@ -35,25 +35,26 @@ moments() {
   local d="$work/moments-$1-$2"
   "$game" --headless --script scripts/screens/unlock-all.scn --data-dir "$d" >/dev/null
   "$game" --headless --fps $fps --ads manual --autoplay --mode "$1" --level "$2" --data-dir "$d" 2>/dev/null |
-    sed -n 's/.*autoplay: \(.*\) at \([0-9.]*\) s of the run.*/\2 \1/p'
+    sed -n 's/.*autoplay: \(.*\) at \([0-9.]*\) s of the run.*/\2 \1/p' >"$d.txt"
+  cat "$d.txt"
 }
 # A shot fired at or after $3 s within 0.1 s of a hit on an enemy: the picture has the shot's muzzle
 # flash, the hit marker and the sparks of the hit. It is taken one frame on, where the flash lights.
 hit_at() {
   moments "$1" "$2" | awk -v from="$3" '
     / an enemy was hit$/ { hit = $1 }
-    / the player fired$/ && $1 >= from && hit != "" && $1 - hit <= 0.1 { printf "%.4f\n", $1 + 0.033; exit }'
+    !done && / the player fired$/ && $1 >= from && hit != "" && $1 - hit <= 0.1 { printf "%.4f\n", $1 + 0.033; done = 1 }'
 }
 # The first glass target broken at or after $3 s, with its shards a few frames into their flight.
 glass_at() {
-  moments "$1" "$2" | awk -v from="$3" '/ a glass target broke$/ && $1 >= from { printf "%.4f\n", $1 + 0.13; exit }'
+  moments "$1" "$2" | awk -v from="$3" '!done && / a glass target broke$/ && $1 >= from { printf "%.4f\n", $1 + 0.13; done = 1 }'
 }
 # Partway ($4, a share of it) into the first "$3" (a timed move: "rope climb", "wall climb", "hurdle
 # vault", ...) of course level $2, as the course autoplayer reports its start and end.
 move_at() {
   moments 1 "$1" | awk -v kind="$2" -v share="$3" '
     $0 ~ (" a " kind " starts$") { start = $1 }
-    $0 ~ (" a " kind " ends$") && start != "" { printf "%.4f\n", start + share * ($1 - start) + 0.033; exit }'
+    !done && $0 ~ (" a " kind " ends$") && start != "" { printf "%.4f\n", start + share * ($1 - start) + 0.033; done = 1 }'
 }
 course1_at=$(move_at 1 "hurdle vault" 0.45)
 course5_at=$(move_at 5 "wall climb" 0.5)
