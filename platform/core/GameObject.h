@@ -69,6 +69,7 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  friend class ObjectPool;
   GameObject* owner_ = nullptr;
   ObjectRef parent_;
   std::vector<ObjectRef> children_;
@@ -131,6 +132,7 @@ class GameObject {
  private:
   friend class World;
   friend class Transform;
+  friend class ObjectPool;
   friend struct SceneLoaderAccess;
   template <class T>
   static const TypeInfo* TypeTag_();
@@ -151,6 +153,7 @@ class GameObject {
   static constexpr std::uint32_t kNoSlot = 0xffffffffu;
   std::uint32_t rootSlot_ = kNoSlot;
   std::uint32_t tagSlot_ = kNoSlot;
+  std::int32_t pool_ = -1;  // the template pool this object is a reusable copy of, -1 for none
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

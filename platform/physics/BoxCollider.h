@@ -8,7 +8,7 @@ class BoxCollider : public Collider {
  public:
   Vec3 size{1.0f};
 
-  static void Describe(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field<&BoxCollider::size>("size"); }
+  static void Describe(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field<&BoxCollider::size>("size").Reusable(); }
 
  protected:
   bool Shape(ShapeDesc& shape) const override {

@@ -11,7 +11,7 @@ class CapsuleCollider : public Collider {
   float height = 2.0f;
 
   static void Describe(TypeBuilder<CapsuleCollider>& t) {
-    t.Base<Collider>().Field<&CapsuleCollider::radius>("radius").Field<&CapsuleCollider::height>("height");
+    t.Base<Collider>().Field<&CapsuleCollider::radius>("radius").Field<&CapsuleCollider::height>("height").Reusable();
   }
 
  protected:

@@ -55,7 +55,8 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
   t.Field<&Rigidbody::mass>("mass")
       .Field<&Rigidbody::isKinematic>("isKinematic")
       .Field<&Rigidbody::useGravity>("useGravity")
-      .Field<&Rigidbody::freezeRotation>("freezeRotation");
+      .Field<&Rigidbody::freezeRotation>("freezeRotation")
+      .Reusable();
 }
 
 }  // namespace platform

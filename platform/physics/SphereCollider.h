@@ -8,7 +8,7 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
 
-  static void Describe(TypeBuilder<SphereCollider>& t) { t.Base<Collider>().Field<&SphereCollider::radius>("radius"); }
+  static void Describe(TypeBuilder<SphereCollider>& t) { t.Base<Collider>().Field<&SphereCollider::radius>("radius").Reusable(); }
 
  protected:
   bool Shape(ShapeDesc& shape) const override {
