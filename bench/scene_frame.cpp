@@ -8,6 +8,7 @@
 //   scene_frame bodies N       N spheres of radius 0.5 falling on a 400 x 2 x 400 box whose top is at 0
 //   scene_frame bodies-raw N   the same spheres in Bullet alone, with the engine's settings
 //   scene_frame statics N      N box colliders that never move (what an idle collider costs a step)
+//   scene_frame statics-raw N  the same boxes in Bullet alone, with the engine's settings
 //   scene_frame unload N       loading an empty scene over N objects
 //   scene_frame load N         loading a scene of N objects (N/2 roots with one child each)
 //   scene_frame bodies-create N  adding N sphere bodies one after another
@@ -73,13 +74,13 @@ struct Scene {
 
   void Ground() {
     platform::GameObject* g = world.CreateObject("ground");
-    g->transform().localPosition = {0.0f, -1.0f, 0.0f};
-    g->AddComponent<platform::BoxCollider>()->size = {400.0f, 2.0f, 400.0f};
+    g->transform().SetLocalPosition({0.0f, -1.0f, 0.0f});
+    g->AddComponent<platform::BoxCollider>()->SetSize({400.0f, 2.0f, 400.0f});
   }
   void Sphere(int i) {
     platform::GameObject* s = world.CreateObject("ball");
-    s->transform().localPosition = SpherePlace(i);
-    s->AddComponent<platform::SphereCollider>()->radius = 0.5f;
+    s->transform().SetLocalPosition(SpherePlace(i));
+    s->AddComponent<platform::SphereCollider>()->SetRadius(0.5f);
     s->AddComponent<platform::Rigidbody>();
   }
 
@@ -100,24 +101,35 @@ void RunFrames(const std::string& name, int n, const std::function<void()>& fram
 
 void PrintMs(const std::string& name, int n, double seconds) { std::printf("%s %d ms=%.2f\n", name.c_str(), n, seconds * 1e3); }
 
-// The falling spheres in Bullet alone, set up as PhysicsWorld sets up its world and shapes.
-void BodiesRaw(int n) {
+// A Bullet world set up as PhysicsWorld sets up its world.
+struct RawWorld {
+  RawWorld() : world(&dispatcher, &broadphase, &solver, &configuration) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
+  }
+  // A static object as PhysicsWorld adds a collider without a body.
+  void AddStatic(btCollisionObject& object, btCollisionShape& shape, const btVector3& at) {
+    shape.setMargin(0.005f);
+    object.setCollisionShape(&shape);
+    object.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    object.setFriction(0.5f);
+    object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    object.setActivationState(ISLAND_SLEEPING);
+    world.addCollisionObject(&object);
+  }
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
+  btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-  world.setGravity(btVector3(0, -9.81f, 0));
-  world.setForceUpdateAllAabbs(false);
+  btDiscreteDynamicsWorld world;
+};
+
+// The falling spheres in Bullet alone, with the engine's settings and shapes.
+void BodiesRaw(int n) {
+  RawWorld raw;
   btBoxShape groundShape(btVector3(200, 1, 200));
-  groundShape.setMargin(0.005f);
   btCollisionObject ground;
-  ground.setCollisionShape(&groundShape);
-  ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -1, 0)));
-  ground.setFriction(0.5f);
-  ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-  ground.setActivationState(ISLAND_SLEEPING);
-  world.addCollisionObject(&ground);
+  raw.AddStatic(ground, groundShape, btVector3(0, -1, 0));
   btSphereShape sphere(0.5f);
   btVector3 inertia;
   sphere.calculateLocalInertia(1.0f, inertia);
@@ -129,11 +141,30 @@ void BodiesRaw(int n) {
     info.m_friction = 0.5f;
     info.m_restitution = 0.0f;
     bodies.push_back(std::make_unique<btRigidBody>(info));
-    world.addRigidBody(bodies.back().get());
+    raw.world.addRigidBody(bodies.back().get());
   }
-  RunFrames("bodies-raw", n, [&] { world.stepSimulation(kStep, 0); });
-  for (auto& b : bodies) world.removeRigidBody(b.get());
-  world.removeCollisionObject(&ground);
+  RunFrames("bodies-raw", n, [&] { raw.world.stepSimulation(kStep, 0); });
+  for (auto& b : bodies) raw.world.removeRigidBody(b.get());
+  raw.world.removeCollisionObject(&ground);
+}
+
+// Where crate i of the statics scene stands: rows of 300, 3 m apart.
+btVector3 CratePlace(int i) {
+  return {static_cast<float>(i % 300) * 3.0f, 0.5f, static_cast<float>(i / 300) * 3.0f};
+}
+
+// The idle crates in Bullet alone: what Bullet itself spends on objects that never move.
+void StaticsRaw(int n) {
+  RawWorld raw;
+  std::vector<std::unique_ptr<btBoxShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> crates;
+  for (int i = 0; i < n; ++i) {
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+    crates.push_back(std::make_unique<btCollisionObject>());
+    raw.AddStatic(*crates.back(), *shapes.back(), CratePlace(i));
+  }
+  RunFrames("statics-raw", n, [&] { raw.world.stepSimulation(kStep, 0); });
+  for (auto& c : crates) raw.world.removeCollisionObject(c.get());
 }
 
 std::string FlatScene(int n) {
@@ -145,7 +176,7 @@ std::string FlatScene(int n) {
 int Usage() {
   std::fprintf(stderr,
                "usage: scene_frame CASE N\n"
-               "  CASE: plain, spin, bodies, bodies-raw, statics (600 frames), unload, load, bodies-create (one pass)\n"
+               "  CASE: plain, spin, bodies, bodies-raw, statics, statics-raw (600 frames), unload, load, bodies-create (one pass)\n"
                "  N: number of objects, 1 to 10000000\n");
   return 2;
 }
@@ -165,6 +196,10 @@ int main(int argc, char** argv) {
     BodiesRaw(n);
     return 0;
   }
+  if (name == "statics-raw") {
+    StaticsRaw(n);
+    return 0;
+  }
   Scene scene;
   platform::World& world = scene.world;
   auto frame = [&] { world.Frame(kStep); };
@@ -174,7 +209,7 @@ int main(int argc, char** argv) {
   } else if (name == "spin") {
     for (int i = 0; i < n; ++i) {
       platform::GameObject* o = world.CreateObject("spinner");
-      o->transform().localPosition = {static_cast<float>(i % 100), 0.0f, static_cast<float>(i / 100)};
+      o->transform().SetLocalPosition({static_cast<float>(i % 100), 0.0f, static_cast<float>(i / 100)});
       o->AddComponent<game::rotate_Fan>()->speed = 1.5f;
     }
     RunFrames(name, n, frame);
@@ -185,7 +220,8 @@ int main(int argc, char** argv) {
   } else if (name == "statics") {
     for (int i = 0; i < n; ++i) {
       platform::GameObject* o = world.CreateObject("crate");
-      o->transform().localPosition = {static_cast<float>(i % 300) * 3.0f, 0.5f, static_cast<float>(i / 300) * 3.0f};
+      const btVector3 at = CratePlace(i);
+      o->transform().SetLocalPosition({at.x(), at.y(), at.z()});
       o->AddComponent<platform::BoxCollider>();
     }
     RunFrames(name, n, frame);
@@ -204,8 +240,8 @@ int main(int argc, char** argv) {
     // Spread out on a grid 2 m apart, so that no two touch.
     for (int i = 0; i < n; ++i) {
       platform::GameObject* s = world.CreateObject("ball");
-      s->transform().localPosition = {static_cast<float>(i % 1000) * 2.0f, 10.0f, static_cast<float>(i / 1000) * 2.0f};
-      s->AddComponent<platform::SphereCollider>()->radius = 0.5f;
+      s->transform().SetLocalPosition({static_cast<float>(i % 1000) * 2.0f, 10.0f, static_cast<float>(i / 1000) * 2.0f});
+      s->AddComponent<platform::SphereCollider>()->SetRadius(0.5f);
       s->AddComponent<platform::Rigidbody>();
     }
     PrintMs(name, n, Seconds(start));

@@ -112,8 +112,8 @@ float EnemyDisplayManager::CanvasScale(float w, float h) const {
 }
 
 void EnemyDisplayManager::PlaceAt(GameObject& marker, platform::Vec2 pixels, float scale) {
-  Vec3& local = marker.transform().localPosition;
-  local = {pixels.x / scale, pixels.y / scale, local.z};
+  platform::Transform& t = marker.transform();
+  t.SetLocalPosition({pixels.x / scale, pixels.y / scale, t.LocalPosition().z});
 }
 
 void EnemyDisplayManager::Reserve(const platform::TemplateRef& templ, const Markers& inUse,

@@ -26,7 +26,7 @@ void Spawner::Update() {
                             platform::Vec3(static_cast<float>(x), 20.0f, static_cast<float>(z));
   if (platform::GameObject* copy = platform::Instantiate(ObjectSpawn, at, platform::Quat(1.0f, 0.0f, 0.0f, 0.0f))) {
     const int k = platform::Random::Range(5, 20);
-    copy->transform().localScale = platform::Vec3(static_cast<float>(k));
+    copy->transform().SetLocalScale(platform::Vec3(static_cast<float>(k)));
   }
   timeSpawnTemp = now;
 }

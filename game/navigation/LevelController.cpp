@@ -28,8 +28,8 @@ void LevelController::Start() {
   if (FindMode(mode) != nullptr) {
     const auto index = static_cast<std::size_t>(mode - 1);
     if (platform::RectTransform* content = modesContent.Get(); content != nullptr && index < y.size()) {
-      auto& pos = content->transform().localPosition;
-      pos = platform::Vec3{pos.x, y[index], 0.0f};
+      platform::Transform& t = content->transform();
+      t.SetLocalPosition(platform::Vec3{t.LocalPosition().x, y[index], 0.0f});
     }
   }
   SelectModes(mode);

@@ -150,7 +150,7 @@ void UIController::Update() {
     lerpSimpleButtonScale(hint);
   } else {
     for (const auto& b : simpleActionButton)
-      if (platform::GameObject* o = b.Get()) o->transform().localScale = cur;
+      if (platform::GameObject* o = b.Get()) o->transform().SetLocalScale(cur);
   }
 
   int prompt = -1;
@@ -181,15 +181,15 @@ void UIController::Pulse(std::vector<platform::ObjectRef>& buttons, int pos, boo
   if (pos < 0 || static_cast<std::size_t>(pos) >= buttons.size()) return;
   platform::GameObject* o = buttons[static_cast<std::size_t>(pos)].Get();
   if (o == nullptr) return;
-  platform::Vec3& scale = o->transform().localScale;
+  platform::Transform& t = o->transform();
   const float step = platform::Time::deltaTime();
   if (!shrinking) {
-    scale = platform::MoveTowards(scale, to, step);
-    if (scale.x > 1.29f) shrinking = true;
+    t.SetLocalScale(platform::MoveTowards(t.LocalScale(), to, step));
+    if (t.LocalScale().x > 1.29f) shrinking = true;
     else return;
   }
-  scale = platform::MoveTowards(scale, cur, step);
-  if (scale.x < 1.01f) shrinking = false;
+  t.SetLocalScale(platform::MoveTowards(t.LocalScale(), cur, step));
+  if (t.LocalScale().x < 1.01f) shrinking = false;
 }
 
 void UIController::lerpButtonScale(int pos) { Pulse(actionButtons, pos, lerpcheck); }

@@ -20,6 +20,8 @@ void GameObject::SetActive(bool active) {
   world_->UpdateActivation(*this);
 }
 
+void GameObject::QueuePhysicsChange() { world_->QueuePhysicsChange(*this); }
+
 Component* GameObject::AddComponent(const TypeInfo& type) { return world_->AddComponentTo(*this, type); }
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
@@ -47,35 +49,37 @@ void Transform::SetParent(GameObject* parent, bool keepWorldPose) {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1.0f), localScale);
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
   if (GameObject* p = parent_.Get()) return p->transform().LocalToWorld() * local;
   return local;
 }
 
 Vec3 Transform::Position() const {
-  if (GameObject* p = parent_.Get()) return p->transform().TransformPoint(localPosition);
-  return localPosition;
+  if (GameObject* p = parent_.Get()) return p->transform().TransformPoint(localPosition_);
+  return localPosition_;
 }
 
 void Transform::SetPosition(Vec3 worldPosition) {
-  if (GameObject* p = parent_.Get()) localPosition = p->transform().InverseTransformPoint(worldPosition);
-  else localPosition = worldPosition;
+  if (GameObject* p = parent_.Get()) localPosition_ = p->transform().InverseTransformPoint(worldPosition);
+  else localPosition_ = worldPosition;
+  Moved();
 }
 
 Quat Transform::Rotation() const {
-  if (GameObject* p = parent_.Get()) return p->transform().Rotation() * localRotation;
-  return localRotation;
+  if (GameObject* p = parent_.Get()) return p->transform().Rotation() * localRotation_;
+  return localRotation_;
 }
 
 void Transform::SetRotation(Quat worldRotation) {
-  if (GameObject* p = parent_.Get()) localRotation = glm::inverse(p->transform().Rotation()) * worldRotation;
-  else localRotation = worldRotation;
+  if (GameObject* p = parent_.Get()) localRotation_ = glm::inverse(p->transform().Rotation()) * worldRotation;
+  else localRotation_ = worldRotation;
+  Moved();
 }
 
 Vec3 Transform::LossyScale() const {
-  if (GameObject* p = parent_.Get()) return p->transform().LossyScale() * localScale;
-  return localScale;
+  if (GameObject* p = parent_.Get()) return p->transform().LossyScale() * localScale_;
+  return localScale_;
 }
 
 void Transform::Translate(Vec3 delta, bool worldSpace) {

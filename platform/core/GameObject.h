@@ -14,12 +14,25 @@ class Component;
 class World;
 struct TypeInfo;
 
-/// Position, rotation and scale of an object relative to its parent, and the hierarchy.
+/// Position, rotation and scale of an object relative to its parent, and the hierarchy. Every change
+/// goes through a setter, so that the physics world hears of the transforms that moved (and only those).
 class Transform {
  public:
-  Vec3 localPosition{0.0f};
-  Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  Vec3 localScale{1.0f};
+  const Vec3& LocalPosition() const { return localPosition_; }
+  const Quat& LocalRotation() const { return localRotation_; }
+  const Vec3& LocalScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 position) {
+    localPosition_ = position;
+    Moved();
+  }
+  void SetLocalRotation(Quat rotation) {
+    localRotation_ = rotation;
+    Moved();
+  }
+  void SetLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    Moved();
+  }
 
   GameObject& gameObject() const { return *owner_; }
   GameObject* Parent() const;
@@ -38,15 +51,15 @@ class Transform {
   Vec3 LossyScale() const;
   Vec3 EulerAngles() const { return platform::EulerAngles(Rotation()); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
-  Vec3 LocalEulerAngles() const { return platform::EulerAngles(localRotation); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation = Euler(degrees); }
+  Vec3 LocalEulerAngles() const { return platform::EulerAngles(localRotation_); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
   Vec3 Forward() const { return Rotation() * kForward; }
   Vec3 Right() const { return Rotation() * kRight; }
   Vec3 Up() const { return Rotation() * kUp; }
   /// Rotates by Euler degrees about the local axes (`worldSpace` false) or the world axes. A turn
   /// about one axis costs one sine/cosine pair.
   void Rotate(Vec3 eulerDegrees, bool worldSpace = false) {
-    if (!worldSpace) localRotation = TurnedLocal(localRotation, eulerDegrees);
+    if (!worldSpace) SetLocalRotation(TurnedLocal(localRotation_, eulerDegrees));
     else SetRotation(EulerTurn(eulerDegrees) * Rotation());
   }
   /// Rotates by `degrees` about `axis` (any length), in local or world axes; nothing for a zero or
@@ -55,7 +68,7 @@ class Transform {
     const float length = glm::length(axis);
     if (!(length > 1e-12f) || !std::isfinite(length) || !std::isfinite(degrees)) return;
     const Quat turn = AxisTurn(axis / length, degrees);
-    if (!worldSpace) localRotation = localRotation * turn;
+    if (!worldSpace) SetLocalRotation(localRotation_ * turn);
     else SetRotation(turn * Rotation());
   }
   void Translate(Vec3 delta, bool worldSpace = false);
@@ -70,6 +83,12 @@ class Transform {
   friend class GameObject;
   friend class World;
   friend class ObjectPool;
+  friend class PhysicsSystem;
+  // Tells the world that this object moved, when a collider on it or below it is in a physics world.
+  inline void Moved();
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
   GameObject* owner_ = nullptr;
   ObjectRef parent_;
   std::vector<ObjectRef> children_;
@@ -88,7 +107,10 @@ class GameObject {
   void SetTag(std::string_view tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    layer_ = layer;
+    if (physicsWatched_ && !physicsQueued_) QueuePhysicsChange();
+  }
 
   bool ActiveSelf() const { return activeSelf_; }
   /// True when this object and all its ancestors are active.
@@ -133,7 +155,9 @@ class GameObject {
   friend class World;
   friend class Transform;
   friend class ObjectPool;
+  friend class PhysicsSystem;
   friend struct SceneLoaderAccess;
+  void QueuePhysicsChange();
   template <class T>
   static const TypeInfo* TypeTag_();
   GameObject() = default;
@@ -154,9 +178,17 @@ class GameObject {
   std::uint32_t rootSlot_ = kNoSlot;
   std::uint32_t tagSlot_ = kNoSlot;
   std::int32_t pool_ = -1;  // the template pool this object is a reusable copy of, -1 for none
+  // Set once a collider on this object or below it joins a physics world (and on all its ancestors):
+  // then a change of its transform or layer queues it for the next physics step, once.
+  bool physicsWatched_ = false;
+  bool physicsQueued_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+inline void Transform::Moved() {
+  if (owner_ != nullptr && owner_->physicsWatched_ && !owner_->physicsQueued_) owner_->QueuePhysicsChange();
+}
 
 /// Activates or deactivates the object a reference points to; nothing when it reads none.
 inline void SetActive(const ObjectRef& object, bool active) {

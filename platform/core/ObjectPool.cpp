@@ -174,9 +174,11 @@ GameObject* ObjectPool::Take(const std::string& name, const nlohmann::json& doc,
   o->tagSlot_ = GameObject::kNoSlot;
   o->transform_.parent_ = ObjectRef{};
   o->transform_.children_.clear();
-  o->transform_.localPosition = position;
-  o->transform_.localRotation = rotation;
-  o->transform_.localScale = proto.transform_.localScale;
+  o->transform_.localPosition_ = position;
+  o->transform_.localRotation_ = rotation;
+  o->transform_.localScale_ = proto.transform_.localScale_;
+  o->physicsWatched_ = false;  // until a collider of it joins the physics world again
+  o->physicsQueued_ = false;
   world_.AttachObject(std::move(made), world_.ActiveSceneSerial());
   ++e->live;
   // Its components as fresh ones: the prototype's values, new handles, no callback run yet.

@@ -180,11 +180,17 @@ class Builder final : public LoadContext {
       if (v.is_boolean()) activeFlags_[&o] = v.get<bool>();
       else Error(at, "expected true or false, found " + detail::JsonKind(v));
     } else if (key == "position") {
-      Load(o.transform().localPosition, v, at);
+      Vec3 value = o.transform().LocalPosition();
+      Load(value, v, at);
+      o.transform().SetLocalPosition(value);
     } else if (key == "rotation") {
-      Load(o.transform().localRotation, v, at);
+      Quat value = o.transform().LocalRotation();
+      Load(value, v, at);
+      o.transform().SetLocalRotation(value);
     } else if (key == "scale") {
-      Load(o.transform().localScale, v, at);
+      Vec3 value = o.transform().LocalScale();
+      Load(value, v, at);
+      o.transform().SetLocalScale(value);
     } else if (key == "components") {
       CreateComponents(o, self, v, at);
     } else if (key == "children") {
@@ -384,8 +390,8 @@ GameObject* SceneLoader::BuildTemplate(World& world, const ContentLibrary& conte
   } else {
     b.Error("", "a template file holds an object with an \"object\" entry");
   }
-  if (root != nullptr && position != nullptr) root->transform().localPosition = *position;
-  if (root != nullptr && rotation != nullptr) root->transform().localRotation = *rotation;
+  if (root != nullptr && position != nullptr) root->transform().SetLocalPosition(*position);
+  if (root != nullptr && rotation != nullptr) root->transform().SetLocalRotation(*rotation);
   b.LoadFields();
   if (root != nullptr) b.Activate({root}, wake);
   return root;

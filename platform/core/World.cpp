@@ -284,7 +284,33 @@ void World::Reparent(GameObject& child, GameObject* parent) {
   } else {
     AddRoot(child);
   }
+  // A subtree holding colliders makes its new ancestors watched too, and its world pose changed.
+  if (child.physicsWatched_) {
+    if (parent != nullptr) WatchPhysics(*parent);
+    QueuePhysicsChange(child);
+  }
   UpdateActivation(child);
+}
+
+void World::QueuePhysicsChange(GameObject& object) {
+  if (object.physicsQueued_) return;
+  object.physicsQueued_ = true;
+  physicsChanges_.push_back(object.handle_);
+}
+
+void World::WatchPhysics(GameObject& object) {
+  // Every ancestor of a watched object is watched: the walk stops at the first one already marked.
+  for (GameObject* o = &object; o != nullptr && !o->physicsWatched_; o = Resolve(o->transform_.parent_.Handle()))
+    o->physicsWatched_ = true;
+}
+
+void World::TakePhysicsChanges(std::vector<GameObject*>& out) {
+  for (const SlotHandle h : physicsChanges_)
+    if (GameObject* o = Resolve(h)) {
+      o->physicsQueued_ = false;
+      out.push_back(o);
+    }
+  physicsChanges_.clear();
 }
 
 void World::Destroy(GameObject* object, float delay) {

@@ -126,6 +126,15 @@ class World {
   Component* AddComponentTo(GameObject& object, const TypeInfo& type);
   void Reparent(GameObject& child, GameObject* parent);
   void RetagObject(GameObject& object, std::string_view tag);
+  /// Queues an object whose transform, layer or physics components changed for the next physics step.
+  void QueuePhysicsChange(GameObject& object);
+
+  // ---- used by the physics module
+  /// Marks `object` and its ancestors as holding a collider in a physics world: from now on their
+  /// changes are queued.
+  void WatchPhysics(GameObject& object);
+  /// Hands over the live objects queued since the last call (each once) and empties the queue.
+  void TakePhysicsChanges(std::vector<GameObject*>& out);
   GameObject* CreateObjectInScene(std::string name, int sceneSerial);
 
  private:
@@ -249,6 +258,7 @@ class World {
   std::vector<std::function<void(double)>> frameHooks_;
   std::vector<std::function<void()>> endHooks_;
   std::function<void(float)> physicsStep_;
+  std::vector<SlotHandle> physicsChanges_;
   std::function<void()> renderPass_;
 
   std::unique_ptr<ObjectPool> pool_;

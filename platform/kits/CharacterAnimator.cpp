@@ -39,11 +39,11 @@ void CharacterAnimator::Start() {
   enemy_ = gameObject().GetComponent<EnemyAI>();
   health_ = gameObject().GetComponent<CharacterHealth>();
   lastPosition_ = transform().Position();
-  standScaleY_ = transform().localScale.y;
+  standScaleY_ = transform().LocalScale().y;
   if (health_ != nullptr) lastHealth_ = health_->health;
   if (enemy_ != nullptr) lastShots_ = enemy_->shotsFired();
   if (renderer_ == nullptr) return;
-  figureScaleY_ = renderer_->transform().localScale.y;
+  figureScaleY_ = renderer_->transform().LocalScale().y;
   renderer_->SetDriven(true);
   const ModelAsset* asset = renderer_->Asset();
   for (int c = 0; c < kClipCount; ++c) clips_[c] = asset != nullptr ? asset->FindClip(kClipNames[c]) : -1;
@@ -172,9 +172,13 @@ void CharacterAnimator::DriveShooter(float) {
   if (enemy_ != nullptr) {
     // The kit crouches an enemy behind cover by lowering its whole object; the figure keeps its own
     // height and crouches by its clip instead.
-    const float scaleY = transform().localScale.y;
+    const float scaleY = transform().LocalScale().y;
     low = scaleY < standScaleY_ * 0.95f;
-    if (scaleY > 1e-4f) renderer_->transform().localScale.y = figureScaleY_ * standScaleY_ / scaleY;
+    if (scaleY > 1e-4f) {
+      Transform& figure = renderer_->transform();
+      const Vec3 s = figure.LocalScale();
+      figure.SetLocalScale({s.x, figureScaleY_ * standScaleY_ / scaleY, s.z});
+    }
     const bool peeking = enemy_->state() == EnemyAI::State::Peeking;
     if (enemy_->shotsFired() != lastShots_) {
       lastShots_ = enemy_->shotsFired();

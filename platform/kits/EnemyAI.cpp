@@ -29,7 +29,7 @@ void EnemyAI::Awake() {
 }
 
 void EnemyAI::Start() {
-  standScaleY_ = transform().localScale.y;
+  standScaleY_ = transform().LocalScale().y;
   flankSide_ = transform().Position().x >= 0.0f ? 1.0f : -1.0f;
   // Its muzzle flashes that can be up at once, made ready before the fight rather than during it.
   if (muzzle) ReserveCopies(muzzle, CopiesAtOnce(muzzleLifeTime, fireInterval));
@@ -37,7 +37,7 @@ void EnemyAI::Start() {
 
 void EnemyAI::OnDisable() {
   ReleaseCover();
-  transform().localScale.y = standScaleY_;
+  SetHeightScale(standScaleY_);
 }
 
 void EnemyAI::Advance(const CharacterActor& opponent) {
@@ -63,8 +63,13 @@ void EnemyAI::Advance(const CharacterActor& opponent) {
     moveTarget_ = Vec3{goal.x, me.y, goal.z};
     movingInOpen_ = true;
   }
-  transform().localScale.y = standScaleY_;
+  SetHeightScale(standScaleY_);
   state_ = State::Moving;
+}
+
+void EnemyAI::SetHeightScale(float y) {
+  const Vec3 s = transform().LocalScale();
+  transform().SetLocalScale({s.x, y, s.z});
 }
 
 void EnemyAI::ReleaseCover() {
@@ -159,7 +164,7 @@ void EnemyAI::Update() {
   }
   if (opponent == nullptr) {
     // Nobody left to fight: stand up where it is.
-    transform().localScale.y = standScaleY_;
+    SetHeightScale(standScaleY_);
     return;
   }
   const Vec3 target = opponent->transform().Position();
@@ -192,7 +197,7 @@ void EnemyAI::Update() {
       break;
     }
     case State::Hidden:
-      transform().localScale.y = standScaleY_ * kCrouchScale;
+      SetHeightScale(standScaleY_ * kCrouchScale);
       TurnToward(target, dt);
       timer_ -= dt;
       if (timer_ <= 0.0f) {
@@ -202,7 +207,7 @@ void EnemyAI::Update() {
       }
       break;
     case State::Peeking: {
-      transform().localScale.y = standScaleY_;
+      SetHeightScale(standScaleY_);
       const bool aimed = TurnToward(target, dt);
       timer_ -= dt;
       const float distance = glm::length(Flat(target - transform().Position()));
@@ -215,14 +220,14 @@ void EnemyAI::Update() {
         // Back into cover, or a breather in the open.
         state_ = State::Hidden;
         timer_ = hideTime;
-        if (!cover_) transform().localScale.y = standScaleY_;
+        if (!cover_) SetHeightScale(standScaleY_);
       }
       break;
     }
     case State::Idle:
       break;
   }
-  if (state_ == State::Hidden && !cover_) transform().localScale.y = standScaleY_;
+  if (state_ == State::Hidden && !cover_) SetHeightScale(standScaleY_);
   // Held in one place while the opponent keeps away: move up and round.
   if (advanceAfter > 0.0f && (state_ == State::Hidden || state_ == State::Peeking)) {
     heldFor_ += dt;

@@ -63,6 +63,8 @@ class EnemyAI : public Component {
   bool TurnToward(Vec3 point, float dt);
   void Fire(CharacterActor& opponent);
   void ReleaseCover();
+  // Crouching squashes the enemy's height; standing gives it back.
+  void SetHeightScale(float y);
   void Advance(const CharacterActor& opponent);
 
   CharacterActor* self_ = nullptr;

@@ -40,7 +40,7 @@ void Joystick::Awake() {
     Log::Warning("Joystick on \"" + name + "\": radius must be above 0, using 100");
   if (!(deadZone >= 0.0f && deadZone < 1.0f))
     Log::Warning("Joystick on \"" + name + "\": deadZone must be from 0 to below 1, using 0.1");
-  if (GameObject* knob = handle.Get()) handleRest_ = knob->transform().localPosition;
+  if (GameObject* knob = handle.Get()) handleRest_ = knob->transform().LocalPosition();
 }
 
 void Joystick::OnEnable() {
@@ -87,7 +87,7 @@ void Joystick::Show(Vec2 value) {
 void Joystick::MoveKnob(Vec2 offset) {
   GameObject* knob = handle.Get();
   if (knob == nullptr) return;
-  knob->transform().localPosition = handleRest_ + Vec3{offset.x, offset.y, 0.0f};
+  knob->transform().SetLocalPosition(handleRest_ + Vec3{offset.x, offset.y, 0.0f});
 }
 
 void Joystick::Describe(TypeBuilder<Joystick>& t) {

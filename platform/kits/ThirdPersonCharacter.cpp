@@ -51,13 +51,13 @@ float Smooth(float f) { return f * f * (3.0f - 2.0f * f); }
 void ThirdPersonCharacter::Awake() {
   body_ = gameObject().GetComponent<Rigidbody>();
   capsule_ = gameObject().GetComponent<CapsuleCollider>();
-  if (body_ != nullptr) body_->freezeRotation = true;
+  if (body_ != nullptr) body_->SetFreezeRotation(true);
   if (!(standHeight > 0.2f)) standHeight = 1.8f;
   crouchHeight = std::clamp(crouchHeight, 0.2f, standHeight);
   if (capsule_ != nullptr) {
-    radius_ = std::max(0.05f, capsule_->radius);
-    capsule_->height = standHeight;
-    capsule_->center = Vec3{0.0f, standHeight * 0.5f, 0.0f};
+    radius_ = std::max(0.05f, capsule_->Radius());
+    capsule_->SetHeight(standHeight);
+    capsule_->SetCenter(Vec3{0.0f, standHeight * 0.5f, 0.0f});
   }
   // The object stays upright and unturned; its placed heading becomes the figure's facing.
   yaw_ = transform().EulerAngles().y;
@@ -255,7 +255,7 @@ void ThirdPersonCharacter::StartMove(const ActionTrigger& trigger, const std::st
   move_.active = true;
   jumpQueued_ = false;
   rollTimer_ = 0.0f;
-  if (body_ != nullptr) body_->isKinematic = true;
+  if (body_ != nullptr) body_->SetKinematic(true);
 }
 
 float ThirdPersonCharacter::MoveSegmentShare() const {
@@ -300,7 +300,7 @@ void ThirdPersonCharacter::EndMove() {
   stopAfterMove_ = true;
   airPeak_ = transform().Position().y;
   wasGrounded_ = true;
-  if (body_ != nullptr) body_->isKinematic = false;
+  if (body_ != nullptr) body_->SetKinematic(false);
 }
 
 void ThirdPersonCharacter::CheckGround() {
@@ -331,8 +331,8 @@ void ThirdPersonCharacter::SetCapsule(bool low) {
   if (low == capsuleLow_) return;
   capsuleLow_ = low;
   if (capsule_ == nullptr) return;
-  capsule_->height = low ? crouchHeight : standHeight;
-  capsule_->center = Vec3{0.0f, capsule_->height * 0.5f, 0.0f};
+  capsule_->SetHeight(low ? crouchHeight : standHeight);
+  capsule_->SetCenter(Vec3{0.0f, capsule_->Height() * 0.5f, 0.0f});
 }
 
 void ThirdPersonCharacter::FixedUpdate() {
@@ -385,7 +385,7 @@ void ThirdPersonCharacter::FixedUpdate() {
     const float speed = glm::length(horizontal);
     RaycastHit hit;
     if (speed > 1e-3f &&
-        Physics::Raycast(transform().Position() + kUp * (capsule_ ? capsule_->height * 0.5f : 0.9f),
+        Physics::Raycast(transform().Position() + kUp * (capsule_ ? capsule_->Height() * 0.5f : 0.9f),
                          horizontal / speed, hit, radius_ + 0.15f, QueryMask()) &&
         std::abs(hit.normal.y) < 0.5f) {
       const Vec3 n = Flat(hit.normal);
@@ -416,7 +416,7 @@ void ThirdPersonCharacter::OnDeath() {
   dead_ = true;
   if (move_.active) {
     move_.active = false;
-    if (body_ != nullptr) body_->isKinematic = false;
+    if (body_ != nullptr) body_->SetKinematic(false);
   }
   if (body_ != nullptr) {
     const Vec3 v = body_->velocity();
@@ -438,12 +438,13 @@ void ThirdPersonCharacter::PoseModel(float dt) {
   Transform& t = figure->transform();
   if (figureAnimated_) {
     // The animator's clips fall, roll and crouch the figure; the kit only turns it.
-    t.localRotation = Euler(Vec3{0.0f, yaw_, 0.0f});
+    t.SetLocalRotation(Euler(Vec3{0.0f, yaw_, 0.0f}));
     return;
   }
-  t.localRotation = Euler(Vec3{pitch, yaw_, 0.0f});
+  t.SetLocalRotation(Euler(Vec3{pitch, yaw_, 0.0f}));
   const float wantScale = capsuleLow_ && rollTimer_ <= 0.0f ? crouchHeight / standHeight : 1.0f;
-  t.localScale.y = dt > 0.0f ? MoveTowards(t.localScale.y, wantScale, 4.0f * dt) : wantScale;
+  const Vec3 s = t.LocalScale();
+  t.SetLocalScale({s.x, dt > 0.0f ? MoveTowards(s.y, wantScale, 4.0f * dt) : wantScale, s.z});
 }
 
 void ThirdPersonCharacter::Describe(TypeBuilder<ThirdPersonCharacter>& t) {

@@ -22,8 +22,13 @@ Rigidbody* Collider::AttachedRigidbody() const {
   return nullptr;
 }
 
+void Collider::ShapeChanged() {
+  // Only a collider in a physics world has anything to change there.
+  if (id_ != kNoCollider) gameObject().world().QueuePhysicsChange(gameObject());
+}
+
 void Collider::SetTrigger(bool trigger) {
-  isTrigger = trigger;
+  isTrigger_ = trigger;
   if (id_ == kNoCollider) return;
   if (PhysicsSystem* s = PhysicsSystem::Of(gameObject().world())) s->SetTrigger(*this, trigger);
 }
@@ -46,7 +51,7 @@ void Collider::OnDestroy() {
 bool Collider::Shape(ShapeDesc&) const { return false; }
 
 void Collider::Describe(TypeBuilder<Collider>& t) {
-  t.Field<&Collider::isTrigger>("isTrigger").Field<&Collider::center>("center").Op<&Collider::SetTrigger>("SetTrigger");
+  t.Field<&Collider::isTrigger_>("isTrigger").Field<&Collider::center_>("center").Op<&Collider::SetTrigger>("SetTrigger");
 }
 
 void Collider::ResetStatics() { Physics::gravity = Physics::kDefaultGravity; }

@@ -26,8 +26,8 @@ SlotHandle UnpackHandle(std::uint64_t user) {
   return SlotHandle{static_cast<std::uint32_t>(user & 0xffffffffu), static_cast<std::uint32_t>(user >> 32)};
 }
 
-// The same bits, so that a bad value (NaN) is pushed once and not on every step; a cheap test, as every
-// collider's values are compared on every step.
+// The same bits, so that a bad value (NaN) is pushed once and not on every step; a cheap test, as each
+// changed collider's values are compared at the step after its change.
 bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool Same(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool Same(Quat a, Quat b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -37,6 +37,15 @@ bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
 }
 
 float CleanMass(float mass) { return std::isfinite(mass) && mass > 0.0f ? mass : 1.0f; }
+
+// True when the object of a body's collider holds other colliders, or children that may: they follow
+// the body and need its new pose pushed.
+bool HasFollowers(const GameObject& o, const Collider& carrier) {
+  if (!o.transform().Children().empty()) return true;
+  for (const auto& c : o.Components())
+    if (c.get() != &carrier && dynamic_cast<const Collider*>(c.get()) != nullptr) return true;
+  return false;
+}
 
 Rigidbody* EnabledBody(const GameObject& o) {
   for (const auto& c : o.Components())
@@ -83,6 +92,8 @@ void PhysicsSystem::Detach() {
     r.collider->record_ = -1;
     if (r.body != nullptr) r.body->carrier_ = nullptr;
   }
+  // The world may be gone: its queue of changes is left alone (a system installed after this one finds
+  // its own fresh records already up to date, and each queued object is listed once).
   records_.clear();
   auto& all = Systems();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
@@ -119,13 +130,13 @@ ColliderId PhysicsSystem::AddToPhysics(Record& r) {
   const Transform& t = o.transform();
   ColliderDesc desc;
   c.Shape(desc.shape);
-  desc.shape.center = c.center;
+  desc.shape.center = c.center_;
   r.shape = desc.shape;
   r.position = t.Position();
   r.rotation = t.Rotation();
   r.scale = t.LossyScale();
   r.layer = o.Layer();
-  r.trigger = c.isTrigger;
+  r.trigger = c.isTrigger_;
   desc.position = r.position;
   desc.rotation = r.rotation;
   desc.scale = r.scale;
@@ -156,6 +167,7 @@ void PhysicsSystem::Join(Collider& c) {
   }
   c.record_ = static_cast<std::int32_t>(records_.size());
   records_.push_back(r);
+  world_.WatchPhysics(c.gameObject());
   ApplyIgnores(records_.back());
   if (EnabledBody(c.gameObject()) != nullptr) RefreshBody(c.gameObject());
 }
@@ -244,10 +256,10 @@ void PhysicsSystem::DropBody(Rigidbody& rb) {
 }
 
 void PhysicsSystem::MakeBody(Record& r, Rigidbody& rb) {
-  r.mass = CleanMass(rb.mass);
-  r.kinematic = rb.isKinematic;
-  r.useGravity = rb.useGravity;
-  r.freezeRotation = rb.freezeRotation;
+  r.mass = CleanMass(rb.mass_);
+  r.kinematic = rb.isKinematic_;
+  r.useGravity = rb.useGravity_;
+  r.freezeRotation = rb.freezeRotation_;
   physics_.AddBody(r.id, r.mass, r.kinematic);
   physics_.SetUseGravity(r.id, r.useGravity);
   physics_.SetFreezeRotation(r.id, r.freezeRotation);
@@ -335,60 +347,74 @@ void PhysicsSystem::Step(float dt) {
 
 void PhysicsSystem::SyncBody(Record& r) {
   const Rigidbody& rb = *r.body;
-  const float mass = CleanMass(rb.mass);
-  if (mass != r.mass || rb.isKinematic != r.kinematic) {
+  const float mass = CleanMass(rb.mass_);
+  if (mass != r.mass || rb.isKinematic_ != r.kinematic) {
     r.mass = mass;
-    r.kinematic = rb.isKinematic;
+    r.kinematic = rb.isKinematic_;
     physics_.AddBody(r.id, r.mass, r.kinematic);
     r.kind = r.kinematic ? Kind::Kinematic : Kind::Dynamic;
   }
-  if (rb.useGravity != r.useGravity) {
-    r.useGravity = rb.useGravity;
+  if (rb.useGravity_ != r.useGravity) {
+    r.useGravity = rb.useGravity_;
     physics_.SetUseGravity(r.id, r.useGravity);
   }
-  if (rb.freezeRotation != r.freezeRotation) {
-    r.freezeRotation = rb.freezeRotation;
+  if (rb.freezeRotation_ != r.freezeRotation) {
+    r.freezeRotation = rb.freezeRotation_;
     physics_.SetFreezeRotation(r.id, r.freezeRotation);
   }
 }
 
 void PhysicsSystem::PushPoses() {
-  // No callback runs in this loop, so the records stay put.
-  for (Record& r : records_) {
-    const Collider& c = *r.collider;
-    const GameObject& o = c.gameObject();
-    if (o.Layer() != r.layer) {
-      r.layer = o.Layer();
-      physics_.SetLayer(r.id, r.layer);
-    }
-    if (c.isTrigger != r.trigger) {
-      r.trigger = c.isTrigger;
-      physics_.SetTrigger(r.id, r.trigger);
-    }
-    if (r.body != nullptr) SyncBody(r);
-    ShapeDesc shape;
-    c.Shape(shape);
-    shape.center = c.center;
-    if (!SameShape(shape, r.shape)) {
-      r.shape = shape;
-      physics_.SetShape(r.id, shape);
-    }
-    const Transform& t = o.transform();
-    // A root's pose is its local one: no walk up the hierarchy.
-    const bool root = t.IsRoot();
-    const Vec3 scale = root ? t.localScale : t.LossyScale();
-    if (!Same(scale, r.scale)) {
-      r.scale = scale;
-      physics_.SetScale(r.id, scale);
-    }
-    // For a dynamic body this differs only when a script set the transform: a teleport.
-    const Vec3 position = root ? t.localPosition : t.Position();
-    const Quat rotation = root ? t.localRotation : t.Rotation();
-    if (!Same(position, r.position) || !Same(rotation, r.rotation)) {
-      r.position = position;
-      r.rotation = rotation;
-      physics_.SetPose(r.id, position, rotation);
-    }
+  // Only objects whose transform, layer or physics components changed since the last step (and what
+  // lies below them) can have anything new to push. No callback runs in this loop, so the objects and
+  // records stay put.
+  changed_.clear();
+  world_.TakePhysicsChanges(changed_);
+  for (std::size_t i = 0; i < changed_.size(); ++i) {
+    GameObject& o = *changed_[i];
+    for (const auto& comp : o.Components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c != nullptr && c->record_ >= 0)
+        PushRecord(records_[static_cast<std::size_t>(c->record_)]);
+    // A child's world pose follows its parent's: the watched children go on the list too.
+    for (const ObjectRef& child : o.transform_.children_)
+      if (GameObject* g = world_.Resolve(child.Handle()); g != nullptr && g->physicsWatched_) changed_.push_back(g);
+  }
+}
+
+void PhysicsSystem::PushRecord(Record& r) {
+  const Collider& c = *r.collider;
+  const GameObject& o = c.gameObject();
+  if (o.Layer() != r.layer) {
+    r.layer = o.Layer();
+    physics_.SetLayer(r.id, r.layer);
+  }
+  if (c.isTrigger_ != r.trigger) {
+    r.trigger = c.isTrigger_;
+    physics_.SetTrigger(r.id, r.trigger);
+  }
+  if (r.body != nullptr) SyncBody(r);
+  ShapeDesc shape;
+  c.Shape(shape);
+  shape.center = c.center_;
+  if (!SameShape(shape, r.shape)) {
+    r.shape = shape;
+    physics_.SetShape(r.id, shape);
+  }
+  const Transform& t = o.transform();
+  // A root's pose is its local one: no walk up the hierarchy.
+  const bool root = t.IsRoot();
+  const Vec3 scale = root ? t.localScale_ : t.LossyScale();
+  if (!Same(scale, r.scale)) {
+    r.scale = scale;
+    physics_.SetScale(r.id, scale);
+  }
+  // For a dynamic body this differs only when a script set the transform: a teleport.
+  const Vec3 position = root ? t.localPosition_ : t.Position();
+  const Quat rotation = root ? t.localRotation_ : t.Rotation();
+  if (!Same(position, r.position) || !Same(rotation, r.rotation)) {
+    r.position = position;
+    r.rotation = rotation;
+    physics_.SetPose(r.id, position, rotation);
   }
 }
 
@@ -399,13 +425,17 @@ void PhysicsSystem::PullBodies() {
     if (c == nullptr || c->record_ < 0) continue;
     Record& r = records_[static_cast<std::size_t>(c->record_)];
     if (r.kind != Kind::Dynamic) continue;
-    Transform& t = r.collider->transform();
+    GameObject& o = r.collider->gameObject();
+    Transform& t = o.transform();
     Vec3 position;
     Quat rotation;
     physics_.GetPose(r.id, position, rotation);
     if (t.IsRoot()) {
-      t.localPosition = r.position = position;
-      t.localRotation = r.rotation = rotation;
+      // Written without queueing the object: the physics world has this pose already. Only the other
+      // colliders that follow the body need it pushed.
+      t.localPosition_ = r.position = position;
+      t.localRotation_ = r.rotation = rotation;
+      if (HasFollowers(o, *r.collider)) world_.QueuePhysicsChange(o);
       continue;
     }
     t.SetPosition(position);

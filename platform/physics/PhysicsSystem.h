@@ -7,9 +7,10 @@
 // and keep it while the world runs. Either may be destroyed first: a world torn down takes its
 // colliders out, and a system destroyed first leaves the world without physics. Each physics step it
 //   1. pushes the poses of static colliders and kinematic bodies whose transforms moved since the last
-//      pose it pushed (and of dynamic bodies whose transforms a script set: a teleport), with any change
-//      of scale, layer, the collider's fields (isTrigger, center, size, radius, height) or the
-//      Rigidbody's;
+//      step (and of dynamic bodies whose transforms a script set: a teleport), with any change of
+//      scale, layer, the collider's shape or trigger flag or the Rigidbody's settings. Only objects the
+//      world queued (a transform, layer or physics component changed through its setters, on the
+//      object or above it) are looked at: an idle collider costs nothing here;
 //   2. steps the physics world;
 //   3. writes the poses of the dynamic bodies awake in the step to their transforms (a sleeping body
 //      has not moved);
@@ -22,11 +23,8 @@
 // Objects marked for destruction receive no more events. A callback may destroy, disable or create
 // colliders while events are delivered: the step's events are copied first, and each is checked
 // against the colliders still in the world before it is delivered.
-// Step 1 looks at every collider in the world, moving or not (some 40 to 60 ns each on a loaded
-// desktop, `scene_frame statics`), since transforms carry no mark of having changed: their fields are
-// written directly by game code. Which colliders a body ignores (its own object's and its
-// children's) is settled when they join: a collider moved under another body's object keeps the old
-// arrangement until it joins again.
+// Which colliders a body ignores (its own object's and its children's) is settled when they join: a
+// collider moved under another body's object keeps the old arrangement until it joins again.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -135,6 +133,7 @@ class PhysicsSystem {
   void MakeStatic(Record& r);
   void SyncBody(Record& r);
   void PushPoses();
+  void PushRecord(Record& r);
   void PullBodies();
   void Deliver();
   void Send(const PhysicsEvent& e, Collider& self, Collider& other, bool selfIsA);
@@ -148,6 +147,7 @@ class PhysicsSystem {
   std::vector<std::pair<SlotHandle, SlotHandle>> ignored_;  // collider pairs from IgnoreCollision
   std::vector<PhysicsEvent> delivering_;                   // the step's events, copied for delivery
   mutable std::vector<ColliderId> overlapIds_;
+  std::vector<GameObject*> changed_;  // objects queued for the step being pushed
 };
 
 }  // namespace platform

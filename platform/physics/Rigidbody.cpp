@@ -42,6 +42,11 @@ void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, floa
     s->physicsWorld().AddExplosionForce(id, force, position, radius, upwardsModifier, mode);
 }
 
+void Rigidbody::Changed() {
+  if (carrier_ != nullptr && carrier_->InPhysicsWorld())
+    carrier_->gameObject().world().QueuePhysicsChange(carrier_->gameObject());
+}
+
 void Rigidbody::OnEnable() {
   if (PhysicsSystem* s = PhysicsSystem::Of(gameObject().world())) s->RefreshBody(gameObject());
 }
@@ -52,10 +57,10 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
-  t.Field<&Rigidbody::mass>("mass")
-      .Field<&Rigidbody::isKinematic>("isKinematic")
-      .Field<&Rigidbody::useGravity>("useGravity")
-      .Field<&Rigidbody::freezeRotation>("freezeRotation")
+  t.Field<&Rigidbody::mass_>("mass")
+      .Field<&Rigidbody::isKinematic_>("isKinematic")
+      .Field<&Rigidbody::useGravity_>("useGravity")
+      .Field<&Rigidbody::freezeRotation_>("freezeRotation")
       .Reusable();
 }
 

@@ -2,7 +2,8 @@
 // A rigid body for its object. The body rests on the object's first collider (in component order)
 // that is in the physics world; the object's other colliders and its children's colliders follow the
 // object's transform and never collide with the body they belong to. Without a collider there is no
-// body: velocity reads zero and pushes do nothing. Field changes take effect at the next physics step.
+// body: velocity reads zero and pushes do nothing. Changes through the setters take effect at the next
+// physics step.
 #include "platform/core/Component.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/math/MathUtil.h"
@@ -17,10 +18,29 @@ class Rigidbody : public Component {
  public:
   ~Rigidbody() override;
 
-  float mass = 1.0f;           // kilograms; a value that is not positive and finite counts as 1
-  bool isKinematic = false;    // moved only by its transform, pushing what it meets
-  bool useGravity = true;
-  bool freezeRotation = false;  // keeps its rotation, as for a character
+  /// Kilograms; a value that is not positive and finite counts as 1.
+  float Mass() const { return mass_; }
+  void SetMass(float mass) {
+    mass_ = mass;
+    Changed();
+  }
+  /// A kinematic body is moved only by its transform, pushing what it meets.
+  bool IsKinematic() const { return isKinematic_; }
+  void SetKinematic(bool kinematic) {
+    isKinematic_ = kinematic;
+    Changed();
+  }
+  bool UseGravity() const { return useGravity_; }
+  void SetUseGravity(bool use) {
+    useGravity_ = use;
+    Changed();
+  }
+  /// Keeps its rotation, as for a character.
+  bool FreezeRotation() const { return freezeRotation_; }
+  void SetFreezeRotation(bool freeze) {
+    freezeRotation_ = freeze;
+    Changed();
+  }
 
   /// Linear velocity in m/s (a kinematic body's comes from its last move); zero without a body.
   Vec3 velocity() const;
@@ -42,6 +62,12 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsSystem;
+  // Queues the carrying collider's object for the next physics step.
+  void Changed();
+  float mass_ = 1.0f;
+  bool isKinematic_ = false;
+  bool useGravity_ = true;
+  bool freezeRotation_ = false;
   Collider* carrier_ = nullptr;  // set and cleared by the physics system
 };
 

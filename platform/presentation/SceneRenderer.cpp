@@ -202,11 +202,11 @@ void SceneRenderer::DrawCanvases(World& world, int widthPx, int heightPx) {
           const TextureId texture = img->texture ? renderer_.LoadTexture(img->texture.name) : 0;
           const float turn = glm::radians(o->transform().EulerAngles().z);
           renderer_.DrawRect(r.x, r.y, r.width, r.height, Tinted(*o, img->color), texture, img->fillAmount,
-                             img->cornerRadius * scale * std::min(o->transform().localScale.x, o->transform().localScale.y),
+                             img->cornerRadius * scale * std::min(o->transform().LocalScale().x, o->transform().LocalScale().y),
                              turn);
         }
         if (const auto* text = o->GetComponent<Text>(); text != nullptr && text->enabled() && !text->text.empty()) {
-          const float size = text->fontSize * scale * o->transform().localScale.y;
+          const float size = text->fontSize * scale * o->transform().LocalScale().y;
           renderer_.DrawText(Wrapped(*text, size, r.width), r.x, r.y, r.width, r.height, size, text->color, TextAlignFromName(text->alignment));
         }
       }

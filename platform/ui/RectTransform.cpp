@@ -26,9 +26,9 @@ Layout LayoutOf(const GameObject& o, Vec2 canvasSize) {
   const Vec2 refMin = parentLayout.min + parentLayout.size * rt->anchorMin;
   const Vec2 refMax = parentLayout.min + parentLayout.size * rt->anchorMax;
   const Vec2 size = (refMax - refMin) + rt->size;
-  const Vec2 pos{o.transform().localPosition.x, o.transform().localPosition.y};
+  const Vec2 pos{o.transform().LocalPosition().x, o.transform().LocalPosition().y};
   const Vec2 pivotPoint = refMin + (refMax - refMin) * rt->pivot + pos;
-  const Vec2 scale{o.transform().localScale.x, o.transform().localScale.y};
+  const Vec2 scale{o.transform().LocalScale().x, o.transform().LocalScale().y};
   const Vec2 scaled = size * scale;
   return Layout{pivotPoint - scaled * rt->pivot, scaled};
 }

@@ -62,7 +62,7 @@ TEST_F(Screens, MenuSoldiersStandOnTheGroundOrOnABoxUnderThem) {
     for (GameObject* o : all) {
       const auto* mesh = o->GetComponent<platform::MeshRenderer>();
       if (mesh == nullptr || mesh->mesh != "Box" || o->transform().Parent() == s) continue;
-      const platform::Vec3 c = o->transform().Position(), half = o->transform().localScale * 0.5f;
+      const platform::Vec3 c = o->transform().Position(), half = o->transform().LocalScale() * 0.5f;
       if (std::fabs(feet.x - c.x) <= half.x && std::fabs(feet.z - c.z) <= half.z)
         best = std::min(best, std::fabs(feet.y - (c.y + half.y)));
     }

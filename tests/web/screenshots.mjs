@@ -1,6 +1,8 @@
 // Makes docs/web-phone.png (2340x1080) and docs/web-tablet.png (2048x1536): the browser build in
 // chromium on a first visit, tapped through consent, menu and selection into course level 1 and
-// caught a few seconds in.
+// caught a few seconds in; and docs/screens/web-course1-high-1280x720.png, the same after the settings
+// panel was set to high graphics (the sun's shadow map, which a software renderer would otherwise
+// turn off on its own).
 //   node tests/web/screenshots.mjs [build-web folder]
 // The pictures are then made smaller with pngquant and optipng when those are installed.
 import { spawnSync } from 'node:child_process';
@@ -16,6 +18,7 @@ const docs = path.join(here, '..', '..', 'docs');
 const kShots = [
   { file: 'web-phone.png', width: 2340, height: 1080 },
   { file: 'web-tablet.png', width: 2048, height: 1536 },
+  { file: 'screens/web-course1-high-1280x720.png', width: 1280, height: 720, high: true },
 ];
 
 function fail(why) { throw new Error(why); }
@@ -30,11 +33,19 @@ for (const shot of kShots) {
     const p = await openGamePage(browser, { width: shot.width, height: shot.height, isMobile: true }, fail, 120_000);
     await p.page.goto(`${base}?report-controls=1&ads=manual`);
     let mark = await p.tapControl('MainMenu');
+    if (shot.high) {
+      // Automatic, low, high: two taps on the graphics setting.
+      await p.control('PlayButton', mark);
+      mark = await p.tapControl('Open', mark);
+      mark = await p.tapControl('NextQuality', mark);
+      mark = await p.tapControl('NextQuality', mark);
+      mark = await p.tapControl('Close', mark);
+    }
     mark = await p.tapControl('PlayButton', mark);
     mark = await p.tapControl('SelectModes:1', mark);
     mark = await p.tapControl('SelectLevel:1', mark);
     await p.control('PauseButtonPressed', mark);
-    await new Promise((r) => setTimeout(r, 2500));
+    await new Promise((r) => setTimeout(r, shot.high ? 12000 : 2500));
     const out = path.join(docs, shot.file);
     await p.page.screenshot({ path: out });
     for (const [tool, args] of [['pngquant', ['--force', '--skip-if-larger', '--output', out, '256', out]],

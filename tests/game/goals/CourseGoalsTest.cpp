@@ -122,7 +122,7 @@ TEST(EndLevelTigger, ThePlayerReachingTheFinishFreezesTheGameAndWins) {
   // Frozen: physics stands still, so walking out is not seen and the finish stays a trigger.
   w.MoveTo("player", {0, 1, 0});
   w.Frames(30);
-  EXPECT_TRUE(w.Get<platform::Collider>("finish")->isTrigger);
+  EXPECT_TRUE(w.Get<platform::Collider>("finish")->IsTrigger());
   EXPECT_EQ(platform::Time::timeScale(), 0.0f);
 }
 
@@ -137,10 +137,10 @@ TEST(EndLevelTigger, LeavingTheFinishAfterResumeMakesItSolid) {
   game::UIController::instance->ResumeButtonPressed();
   w.MoveTo("crate", {0, 1, 0});
   w.Frames(3);
-  EXPECT_TRUE(w.Get<platform::Collider>("finish")->isTrigger) << "nothing left yet";
+  EXPECT_TRUE(w.Get<platform::Collider>("finish")->IsTrigger()) << "nothing left yet";
   w.MoveTo("player", {0, 1, 0});
   w.Frames(3);
-  EXPECT_FALSE(w.Get<platform::Collider>("finish")->isTrigger);
+  EXPECT_FALSE(w.Get<platform::Collider>("finish")->IsTrigger());
 }
 
 TEST(FailCheck, EveryEntryOfThePlayerFailsTheLevelAgain) {

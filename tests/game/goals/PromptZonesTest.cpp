@@ -33,7 +33,7 @@ constexpr const char* kZones = R"({"objects": [
   {"id": "crate", "position": [0, 1, 5], "components": [{"type": "SphereCollider", "radius": 0.3}]}
 ]})";
 
-float HintScale(PhysicsGameWorld& w, int i) { return w.Find("h" + std::to_string(i))->transform().localScale.x; }
+float HintScale(PhysicsGameWorld& w, int i) { return w.Find("h" + std::to_string(i))->transform().LocalScale().x; }
 
 TEST(UiControllerHelp, InsideAZoneItsHintPulsesAndLeavingPutsEveryHintAtRest) {
   PhysicsGameWorld w;

@@ -54,7 +54,7 @@ void Hit(PhysicsGameWorld& w, const std::string& target) {
 TEST(ScoreGoal, FiveHitsOfOneWinTwoSecondsAfterTheFifth) {
   PhysicsGameWorld w;
   w.Load(ScoreScene(1));
-  w.Get<platform::Rigidbody>("ball")->useGravity = false;
+  w.Get<platform::Rigidbody>("ball")->SetUseGravity(false);
   w.Frames(2);
   Hit(w, "wall");
   EXPECT_EQ(w.Count("Count Score"), 0) << "only glass counts";
@@ -78,7 +78,7 @@ TEST(ScoreGoal, FiveHitsOfOneWinTwoSecondsAfterTheFifth) {
 TEST(ScoreGoal, TheWinWaitsWhileTheTimeScaleIsZero) {
   PhysicsGameWorld w;
   w.Load(ScoreScene(1));
-  w.Get<platform::Rigidbody>("ball")->useGravity = false;
+  w.Get<platform::Rigidbody>("ball")->SetUseGravity(false);
   w.Frames(2);
   // A counting clock puts the time scale back to 1 every frame; a paused one does not.
   game::UIController::instance->PauseButtonPressed();
@@ -106,7 +106,7 @@ TEST(ScoreGoal, ABallOfFiveLandingOnGlassWinsAtOnce) {
 TEST(ScoreGoal, EveryHitPastTheGoalWinsAgain) {
   PhysicsGameWorld w;
   w.Load(ScoreScene(5));
-  w.Get<platform::Rigidbody>("ball")->useGravity = false;
+  w.Get<platform::Rigidbody>("ball")->SetUseGravity(false);
   w.Frames(2);
   Hit(w, "glass");
   Hit(w, "glass");

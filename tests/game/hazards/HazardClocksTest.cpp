@@ -51,8 +51,8 @@ TEST_P(HazardClock, TurnsByItsClock) {
                                           "hazard");
   w.Run(c.seconds, c.fps, c.timeScale);
   const Quat expected = Euler(kPlaced) * Euler(c.turned);
-  EXPECT_LT(DegreesApart(o.transform().localRotation, expected), 0.01)
-      << "turned " << DegreesApart(Euler(kPlaced), o.transform().localRotation) << " degrees";
+  EXPECT_LT(DegreesApart(o.transform().LocalRotation(), expected), 0.01)
+      << "turned " << DegreesApart(Euler(kPlaced), o.transform().LocalRotation()) << " degrees";
 }
 
 const std::string kFan = R"({"type": "rotate_Fan", "speed": 1})";
@@ -117,14 +117,14 @@ TEST(Rotator, TurnsOnlyWhileRotateIsOn) {
   auto* rotator = o.GetComponent<game::Rotator>();
   EXPECT_FALSE(rotator->rotate);  // off unless the scene turns it on
   w.Run(0.5, 60);
-  EXPECT_LT(DegreesApart(o.transform().localRotation, Quat(1, 0, 0, 0)), 1e-4);
+  EXPECT_LT(DegreesApart(o.transform().LocalRotation(), Quat(1, 0, 0, 0)), 1e-4);
 
   rotator->rotate = true;
   w.Run(0.5, 60);  // 25 steps
-  EXPECT_LT(DegreesApart(o.transform().localRotation, Euler({0, 0, 75})), 0.01);
+  EXPECT_LT(DegreesApart(o.transform().LocalRotation(), Euler({0, 0, 75})), 0.01);
   rotator->rotate = false;
   w.Run(0.5, 60);
-  EXPECT_LT(DegreesApart(o.transform().localRotation, Euler({0, 0, 75})), 0.01);
+  EXPECT_LT(DegreesApart(o.transform().LocalRotation(), Euler({0, 0, 75})), 0.01);
 }
 
 TEST(KunaiRotation, OneFramesTurnIsZThenXThenYAboutItsOwnAxes) {
@@ -137,7 +137,7 @@ TEST(KunaiRotation, OneFramesTurnIsZThenXThenYAboutItsOwnAxes) {
   const auto about = [](float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); };
   const Quat expected = Euler(kPlaced) * about(20, platform::kUp) * about(10, platform::kRight) *
                         about(30, platform::kForward);
-  EXPECT_LT(DegreesApart(o.transform().localRotation, expected), 0.01);
+  EXPECT_LT(DegreesApart(o.transform().LocalRotation(), expected), 0.01);
 }
 
 TEST(RotatingHazards, StayPureRotationsThroughALongLevel) {
@@ -146,8 +146,8 @@ TEST(RotatingHazards, StayPureRotationsThroughALongLevel) {
   // Five and a half minutes at 60 fps: left alone, the rounding in each frame's product grows the
   // quaternion (and the drawn mesh with it) by about 0.05 percent, and more the longer it runs.
   w.Frames(20000, 1.0 / 60.0);
-  EXPECT_NEAR(glm::length(o.transform().localRotation), 1.0f, 1e-5f);
-  EXPECT_LT(DegreesApart(o.transform().localRotation, Euler({0, std::fmod(20000 * 0.37f, 360.0f), 0})), 0.5);
+  EXPECT_NEAR(glm::length(o.transform().LocalRotation()), 1.0f, 1e-5f);
+  EXPECT_LT(DegreesApart(o.transform().LocalRotation(), Euler({0, std::fmod(20000 * 0.37f, 360.0f), 0})), 0.5);
 }
 
 }  // namespace

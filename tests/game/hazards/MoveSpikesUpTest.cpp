@@ -98,7 +98,7 @@ TEST(MoveSpikesUp, TheTopIsAWorldHeightUnderAMovedParent) {
   EXPECT_EQ(o->GetComponent<MoveSpikesUp>()->to, Vec3(0.0f, 0.65f, 0.0f));
   EXPECT_TRUE(o->GetComponent<MoveSpikesUp>()->check);
   EXPECT_NEAR(o->transform().Position().y, 0.65f, 1e-5f);
-  EXPECT_NEAR(o->transform().localPosition.y, 0.65f - 1.0f, 1e-5f);
+  EXPECT_NEAR(o->transform().LocalPosition().y, 0.65f - 1.0f, 1e-5f);
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST(SpawnerTest, TopsUpWhileFewerEnemiesThanTheBound) {
     EXPECT_GE(p.z, -5.0f);
     EXPECT_LE(p.z, 4.0f);
     EXPECT_FLOAT_EQ(p.y, 20.0f);
-    const float k = e->transform().localScale.x;
+    const float k = e->transform().LocalScale().x;
     EXPECT_GE(k, 5.0f);
     EXPECT_LE(k, 19.0f);
   }

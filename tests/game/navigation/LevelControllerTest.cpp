@@ -32,7 +32,7 @@ constexpr const char* kFullFields = R"("y": [-200, 0, 200],
   "levelsBt1": ["b1", "b2"], "levelsBt2": ["b1", "b2"], "levelsBt3": ["b1", "b2"],
   "locks1": ["lock1", "lock2"], "locks2": ["lock1", "lock2"], "locks3": ["lock1", "lock2"])";
 
-platform::Vec3 ContentPosition(GameTestWorld& w) { return w.Find("content")->transform().localPosition; }
+platform::Vec3 ContentPosition(GameTestWorld& w) { return w.Find("content")->transform().LocalPosition(); }
 
 struct PlaceCase {
   int mode;  // stored before the screen starts

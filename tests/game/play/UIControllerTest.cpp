@@ -67,7 +67,7 @@ constexpr const char* kLevel = R"({"objects": [
 ]})";
 
 std::string Name(char kind, int i) { return std::string(1, kind) + std::to_string(i); }
-platform::Vec3 ScaleOf(GameTestWorld& w, const std::string& name) { return w.Find(name)->transform().localScale; }
+platform::Vec3 ScaleOf(GameTestWorld& w, const std::string& name) { return w.Find(name)->transform().LocalScale(); }
 std::vector<int> ActiveActions(GameTestWorld& w) {
   std::vector<int> out;
   for (int i = 0; i < 8; ++i)

@@ -43,10 +43,10 @@ TEST_F(TemplateCopyTest, EachCopyTakesItsOwnPoseNameAndInnerReferences) {
   ASSERT_NE(a, nullptr) << "a copy without a name takes its id";
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(a->transform().Position(), platform::Vec3(1, 0, 0)) << "the copy's position replaces the template's";
-  EXPECT_EQ(a->transform().localScale, platform::Vec3(1, 2, 1)) << "unset keys keep the template's values";
+  EXPECT_EQ(a->transform().LocalScale(), platform::Vec3(1, 2, 1)) << "unset keys keep the template's values";
   EXPECT_TRUE(a->CompareTag("Prop"));
   EXPECT_TRUE(b->CompareTag("Tall"));
-  EXPECT_EQ(b->transform().localScale, platform::Vec3(1, 4, 1));
+  EXPECT_EQ(b->transform().LocalScale(), platform::Vec3(1, 4, 1));
 
   // Each copy's mover aims at that copy's own cap.
   ASSERT_NE(MoverOf(a), nullptr);

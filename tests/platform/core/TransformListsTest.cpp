@@ -17,7 +17,7 @@ float Apart(platform::Quat a, platform::Quat b) {
 
 TEST_F(CoreTest, RotateTurnsAsTheFullEulerProductInLocalAndWorldAxes) {
   GameObject* parent = world().CreateObject("parent");
-  parent->transform().localRotation = platform::Euler({10, 20, 30});
+  parent->transform().SetLocalRotation(platform::Euler({10, 20, 30}));
   GameObject* o = world().CreateObject("o");
   o->transform().SetParent(parent);
   const platform::Vec3 turns[] = {{0, 37, 0}, {-12.5f, 0, 0}, {0, 0, 400}, {0, 0, 0}, {5, 7, 0}, {3, -4, 9}};
@@ -26,7 +26,7 @@ TEST_F(CoreTest, RotateTurnsAsTheFullEulerProductInLocalAndWorldAxes) {
       SCOPED_TRACE(std::to_string(turn.x) + " " + std::to_string(turn.y) + " " + std::to_string(turn.z) +
                    (worldSpace ? " world" : " local"));
       const platform::Quat start = platform::Euler({40, -70, 15});
-      o->transform().localRotation = start;
+      o->transform().SetLocalRotation(start);
       const platform::Quat before = o->transform().Rotation();
       o->transform().Rotate(turn, worldSpace);
       const platform::Quat expected = worldSpace ? platform::Euler(turn) * before : before * platform::Euler(turn);
@@ -38,14 +38,14 @@ TEST_F(CoreTest, RotateTurnsAsTheFullEulerProductInLocalAndWorldAxes) {
 TEST_F(CoreTest, RotateAboutTurnsAboutAnyAxisAndIgnoresAZeroOrBadOne) {
   GameObject* o = world().CreateObject("o");
   o->transform().RotateAbout({0, 2, 0}, 90);  // any length
-  EXPECT_LT(Apart(o->transform().localRotation, platform::Euler({0, 90, 0})), 1e-6f);
+  EXPECT_LT(Apart(o->transform().LocalRotation(), platform::Euler({0, 90, 0})), 1e-6f);
   o->transform().RotateAbout({1, 0, 0}, 90, true);
-  EXPECT_LT(Apart(o->transform().localRotation, platform::Euler({90, 0, 0}) * platform::Euler({0, 90, 0})), 1e-6f);
-  const platform::Quat kept = o->transform().localRotation;
+  EXPECT_LT(Apart(o->transform().LocalRotation(), platform::Euler({90, 0, 0}) * platform::Euler({0, 90, 0})), 1e-6f);
+  const platform::Quat kept = o->transform().LocalRotation();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (platform::Vec3 axis : {platform::Vec3{0, 0, 0}, platform::Vec3{nan, 0, 1}}) o->transform().RotateAbout(axis, 45);
   o->transform().RotateAbout({0, 1, 0}, nan);
-  EXPECT_EQ(o->transform().localRotation, kept);
+  EXPECT_EQ(o->transform().LocalRotation(), kept);
 }
 
 TEST_F(CoreTest, RootAndTagListsKeepCreationOrderWhileManyObjectsComeAndGo) {

@@ -48,12 +48,12 @@ TEST_F(CharacterTest, TheActionButtonStartsTheMoveAndClearsThePrompt) {
   EXPECT_EQ(PromptRecord::text, "");
   EXPECT_FALSE(PromptRecord::offered);
   EXPECT_TRUE(character->IsPerformingMove());
-  EXPECT_TRUE(character->gameObject().GetComponent<Rigidbody>()->isKinematic);
+  EXPECT_TRUE(character->gameObject().GetComponent<Rigidbody>()->IsKinematic());
   EXPECT_EQ(PromptLine(tw), "");
   // The climb ends standing on top of the wall, with physics back in charge.
   tw.Seconds(2.0);
   EXPECT_FALSE(character->IsPerformingMove());
-  EXPECT_FALSE(character->gameObject().GetComponent<Rigidbody>()->isKinematic);
+  EXPECT_FALSE(character->gameObject().GetComponent<Rigidbody>()->IsKinematic());
   EXPECT_NEAR(Feet().y, 1.5f, 0.06f);
   EXPECT_NEAR(Feet().z, 2.1f, 0.1f);
   EXPECT_TRUE(character->IsGrounded());

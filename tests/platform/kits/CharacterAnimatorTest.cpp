@@ -74,9 +74,9 @@ TEST_F(CharacterTest, AnimatorPlaysTheClipOfWhatTheCharacterDoes) {
     ASSERT_GE(clip, 0) << c.name;
     EXPECT_EQ(model->clips[static_cast<std::size_t>(clip)].name, c.clip) << c.name;
     // The kit only turns an animated figure: no tilt from a roll, no squash from a crouch.
-    const Vec3 up = figure->transform().localRotation * Vec3{0.0f, 1.0f, 0.0f};
+    const Vec3 up = figure->transform().LocalRotation() * Vec3{0.0f, 1.0f, 0.0f};
     EXPECT_NEAR(up.y, 1.0f, 1e-4f) << c.name;
-    EXPECT_FLOAT_EQ(figure->transform().localScale.y, 1.0f) << c.name;
+    EXPECT_FLOAT_EQ(figure->transform().LocalScale().y, 1.0f) << c.name;
     TouchControls::Reset();
   }
   // A death plays the death clip to its end and holds it there.

@@ -89,7 +89,7 @@ class TouchHud : public ::testing::Test {
     tw.Frames(1);
   }
   Vec2 Knob() {
-    const Vec3 p = tw.Find("knob")->transform().localPosition;
+    const Vec3 p = tw.Find("knob")->transform().LocalPosition();
     return Vec2{p.x, p.y};
   }
 };

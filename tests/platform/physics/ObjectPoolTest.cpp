@@ -63,9 +63,9 @@ TEST_F(ObjectPoolTest, AReusedCopyIsAFreshCopy) {
   // A shot's life changes what a fresh copy starts with.
   first->SetName("hit");
   first->SetTag("Spent");
-  first->transform().localScale = Vec3{2.0f};
-  first->GetComponent<Rigidbody>()->mass = 9.0f;
-  first->GetComponent<SphereCollider>()->radius = 2.0f;
+  first->transform().SetLocalScale(Vec3{2.0f});
+  first->GetComponent<Rigidbody>()->SetMass(9.0f);
+  first->GetComponent<SphereCollider>()->SetRadius(2.0f);
   first->GetComponent<Fuse>()->seconds = 99.0f;
   const ObjectRef oldObject(first);
   const Ref<Fuse> oldFuse(first->GetComponent<Fuse>());
@@ -81,7 +81,7 @@ TEST_F(ObjectPoolTest, AReusedCopyIsAFreshCopy) {
   EXPECT_EQ(reused->Name(), fresh->Name());
   EXPECT_EQ(reused->Tag(), fresh->Tag());
   EXPECT_EQ(reused->Layer(), fresh->Layer());
-  EXPECT_EQ(reused->transform().localScale, fresh->transform().localScale);
+  EXPECT_EQ(reused->transform().LocalScale(), fresh->transform().LocalScale());
   ASSERT_EQ(reused->Components().size(), fresh->Components().size());
   for (std::size_t i = 0; i < fresh->Components().size(); ++i) {
     const Component& a = *reused->Components()[i];

@@ -108,7 +108,7 @@ TEST_P(SetTriggerTest, RestingBallFallsThroughGroundTurnedTrigger) {
 
   auto* ground = scene->Get<Collider>("Ground");
   if (GetParam()) ground->SetTrigger(true);
-  else ground->isTrigger = true;
+  else ground->SetTrigger(true);
   scene->Seconds(1.0);
 
   EXPECT_LT(scene->Position("Ball").y, -1.5f);
@@ -228,7 +228,7 @@ TEST_P(BodyOffTest, BallStopsFallingWhileItsBodyIsOffAndFallsAgainAfter) {
   EXPECT_LT(rb->velocity().y, -3.0f);
 
   if (disable) rb->SetEnabled(false);
-  else rb->isKinematic = true;
+  else rb->SetKinematic(true);
   scene->Frames(2);
   const Vec3 held = scene->Position("Ball");
   scene->Seconds(0.5);
@@ -236,7 +236,7 @@ TEST_P(BodyOffTest, BallStopsFallingWhileItsBodyIsOffAndFallsAgainAfter) {
   EXPECT_EQ(rb->velocity(), Vec3(0.0f));
 
   if (disable) rb->SetEnabled(true);
-  else rb->isKinematic = false;
+  else rb->SetKinematic(false);
   scene->Seconds(0.5);
   EXPECT_LT(scene->Position("Ball").y, held.y - 0.5f);
 }

@@ -8,6 +8,7 @@ namespace platform {
 namespace {
 
 using testing_physics::Journal;
+using testing_physics::PhysicsScene;
 using testing_physics::PhysicsSceneTest;
 using testing_physics::RegisterPhysicsTestTypes;
 
@@ -64,15 +65,15 @@ TEST_F(PhysicsSceneTest, FieldsSetAfterAddComponentReachTheShapeAtTheNextStep) {
   GameObject* post = scene->world().CreateObject("Post");
   auto* box = post->AddComponent<BoxCollider>();
   ASSERT_TRUE(box->InPhysicsWorld());
-  box->size = {1, 6, 1};
+  box->SetSize({1, 6, 1});
   scene->Frames(2);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
   EXPECT_NEAR(hit.point.y, 3.0f, 0.01f);
   EXPECT_EQ(hit.collider, box);
 
-  box->center = {0, 1, 0};
-  post->transform().localScale = {1, 0.5f, 1};
+  box->SetCenter({0, 1, 0});
+  post->transform().SetLocalScale({1, 0.5f, 1});
   scene->Frames(2);
   ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
   EXPECT_NEAR(hit.point.y, 2.0f, 0.01f);
@@ -118,6 +119,64 @@ TEST_F(PhysicsSceneTest, SecondColliderOfABodyFollowsItAndDoesNotCollideWithIt) 
   ASSERT_TRUE(Physics::Raycast({-10, 0.5f, 0}, {1, 0, 0}, hit, 100.0f, kAllLayers, true));
   EXPECT_EQ(hit.collider, scene->Find("Crate")->GetComponent<SphereCollider>());
   EXPECT_NEAR(hit.point.x, -2.0f, 0.01f);
+}
+
+// The physics world hears only of objects that changed, so every kind of change must reach it: a
+// parent moved, turned or scaled, a collider carried to another parent, a layer changed, a body's
+// child carried along by the body. A ray down at x = 4 (x = 8 for the body) finds the post, or the
+// body's flag, at the height of its top afterwards (or nothing).
+TEST_F(PhysicsSceneTest, EveryWayOfMovingAColliderReachesThePhysicsWorld) {
+  struct Case {
+    const char* name;
+    void (*change)(PhysicsScene& s);
+    bool hit;
+    float top;
+    float x = 4.0f;
+  };
+  const Case cases[] = {
+      {"parent moved", [](PhysicsScene& s) { s.Find("Rig")->transform().SetLocalPosition({4, 0, 0}); }, true, 2.0f},
+      {"parent turned", [](PhysicsScene& s) { s.Find("Rig")->transform().SetLocalRotation(Euler({0, 0, -90})); },
+       false, 0.0f},
+      {"parent scaled", [](PhysicsScene& s) {
+         s.Find("Rig")->transform().SetLocalPosition({4, 0, 0});
+         s.Find("Rig")->transform().SetLocalScale({1, 2, 1});
+       }, true, 4.0f},
+      {"post moved to another parent", [](PhysicsScene& s) {
+         s.Find("Post")->transform().SetParent(s.Find("Shelf"), false);
+       }, true, 3.0f},
+      {"post on another layer", [](PhysicsScene& s) {
+         s.Find("Rig")->transform().SetLocalPosition({4, 0, 0});
+         s.Frames(1);
+         s.Find("Post")->SetLayer(9);
+       }, false, 0.0f},
+      {"shape resized", [](PhysicsScene& s) {
+         s.Find("Rig")->transform().SetLocalPosition({4, 0, 0});
+         s.Frames(1);
+         s.Find("Post")->GetComponent<BoxCollider>()->SetSize({1, 6, 1});
+       }, true, 4.0f},
+      {"carried by a falling body", [](PhysicsScene& s) { s.Seconds(1.5); }, true, 3.5f, 8.0f},
+  };
+  for (const Case& c : cases) {
+    scene = std::make_unique<PhysicsScene>();
+    scene->Load(R"({"objects": [
+        {"name": "Rig", "children": [
+            {"name": "Post", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 1]}]}]},
+        {"name": "Shelf", "position": [4, 1, 0]},
+        {"name": "Crate", "position": [8, 6, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
+            {"type": "Rigidbody"}], "children": [
+            {"name": "Flag", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]}]},
+        {"name": "Table", "position": [8, 1.5, 0], "components": [{"type": "BoxCollider", "size": [3, 1, 3]}]}]})");
+    scene->Frames(2);
+    c.change(*scene);
+    scene->Frames(2);
+    RaycastHit hit;
+    const std::uint32_t mask = kAllLayers & ~(1u << 9);
+    const bool found = Physics::Raycast({c.x, 10, 0}, {0, -1, 0}, hit, 9.0f, mask);
+    EXPECT_EQ(found, c.hit) << c.name;
+    if (found && c.hit) {
+      EXPECT_NEAR(hit.point.y, c.top, 0.05f) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(CameraTest, EdgesOfTheFieldOfViewMapToTheScreenEdges) {
 TEST_F(CameraTest, DepthIsNegativeBehindTheCameraAndFollowsItsPose) {
   EXPECT_NEAR(cam_->WorldToViewportPoint({0, 0, -3}).z, -3.0f, 1e-4f);
   // Turned to face +X and moved: a point 5 m ahead is at the centre, depth 5.
-  cam_->transform().localPosition = {2, 1, 0};
+  cam_->transform().SetLocalPosition({2, 1, 0});
   cam_->transform().SetEulerAngles({0, 90, 0});
   const platform::Vec3 v = cam_->WorldToViewportPoint({7, 1, 0});
   EXPECT_NEAR(v.x, 0.5f, 1e-4f);
