@@ -3,7 +3,8 @@
 // per enemy), the level clock and the camera. The scene is the game's own scene 4; the extra enemies are
 // copies of the game's enemy template. Idle runs (fighting:0) spread them over a grid in front of the
 // player, out of reach, and keep them from noticing anyone or going after the player; fighting runs
-// (fighting:1) put them on rings around the player, where they notice it, take cover, shoot and move up.
+// (fighting:1) put them (the level's own enemies too) on rings around the player, where they notice it,
+// take cover, shoot and move up.
 // The player cannot die and the level's time limit is moved out of reach.
 //
 // Heap allocations are counted in steady frames: allocs_per_frame is the worst frame, allocs_mean the
@@ -75,14 +76,17 @@ void CombatFrame(benchmark::State& state) {
     const bool fighting = state.range(1) != 0;
     platform::GameObject* player = world.FindWithTag("Player");
     const platform::Vec3 at = player != nullptr ? player->transform().Position() : platform::Vec3{0.0f};
+    // On rings 12 to 26 m around the player, inside the range at which they notice and shoot.
+    const auto ring = [at](int i) {
+      const float angle = static_cast<float>(i) * 2.39996f;
+      const float radius = 12.0f + static_cast<float>(i % 8) * 2.0f;
+      return at + platform::Vec3{std::cos(angle) * radius, 0.0f, std::sin(angle) * radius};
+    };
     const int extra = enemies - static_cast<int>(world.CountWithTag("Enemy"));
     for (int i = 0; i < extra; ++i) {
       platform::Vec3 place;
       if (fighting) {
-        // On rings 12 to 26 m around the player, inside the range at which they notice and shoot.
-        const float angle = static_cast<float>(i) * 2.39996f;
-        const float radius = 12.0f + static_cast<float>(i % 8) * 2.0f;
-        place = at + platform::Vec3{std::cos(angle) * radius, 0.0f, std::sin(angle) * radius};
+        place = ring(i);
       } else {
         // The level's own enemies stay; the rest stand on a grid 40 m and more ahead, half of them
         // beside the view, so that both bars and arrows are in use.
@@ -95,7 +99,10 @@ void CombatFrame(benchmark::State& state) {
     // The player lives through the whole run, so that every frame measured is one of the same level.
     if (player != nullptr)
       if (auto* health = player->GetComponent<platform::CharacterHealth>()) health->maxHealth = health->health = 1e30f;
-    if (!fighting) {
+    if (fighting) {
+      // The level's own enemies too, so that the smallest run is a fight from its first frames.
+      for (std::size_t i = 0; i < ais.size(); ++i) ais[i]->transform().SetPosition(ring(static_cast<int>(i)));
+    } else {
       // Idle: they neither notice the player nor, after a while, go looking for it.
       for (platform::Component* c : ais) {
         static_cast<platform::EnemyAI*>(c)->noticeRange = 0.0f;

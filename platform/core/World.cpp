@@ -115,10 +115,12 @@ bool World::ReserveRoom(const GameObject& prototype, std::size_t copies) {
   };
   room(roots_, 2 * copies);
   room(byTag_[static_cast<std::size_t>(prototype.tagId_)], 2 * copies);
-  // Not the batches being walked now (starts, destructions): those are swapped with these lists.
+  // The batches too (each frame swaps them with the lists above); they are walked by index.
   room(delayed_, copies);
   room(pendingDestroy_, copies);
+  room(destroyBatch_, copies);
   room(startQueue_, copies);
+  room(startBatch_, copies);
   bool complete = true;
   for (const auto& c : prototype.components_) {
     const TypeInfo& type = *c->type_;
@@ -648,8 +650,9 @@ void World::RunList(CallbackList which) {
 void World::RunStarts() {
   while (!startQueue_.empty()) {
     startBatch_.swap(startQueue_);
-    for (const ComponentRef& ref : startBatch_) {
-      Component* c = ref.Get();
+    // By index and by value: a first frame may make copies, and room for them is made in this list too.
+    for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+      Component* c = startBatch_[i].Get();
       if (c == nullptr) continue;
       c->startPending_ = false;
       // An object already on its way out (a duplicate that removed itself on waking) gets no first frame.
@@ -791,8 +794,8 @@ void World::EndOfFrame() {
   while (!pendingDestroy_.empty()) {
     destroyBatch_.swap(pendingDestroy_);
     ++destroyDepth_;
-    for (const ObjectRef& ref : destroyBatch_)
-      if (GameObject* o = ref.Get()) DestroyNow(o);
+    for (std::size_t i = 0; i < destroyBatch_.size(); ++i)  // by index: see RunStarts
+      if (GameObject* o = destroyBatch_[i].Get()) DestroyNow(o);
     if (--destroyDepth_ == 0) FinishDestroyed();
     destroyBatch_.clear();
   }
