@@ -111,7 +111,7 @@ bool World::ReserveRoom(const GameObject& prototype, std::size_t copies) {
   // Lists with gaps grow to twice what they hold before closing them; the type index and the frame
   // lists hold leavers until their sweep.
   const auto room = [](auto& list, std::size_t extra) {
-    if (list.capacity() < list.size() + extra) list.reserve(list.size() + extra);
+    if (list.capacity() < list.size() + extra) list.reserve(std::max(list.size() + extra, 2 * list.capacity()));
   };
   room(roots_, 2 * copies);
   room(byTag_[static_cast<std::size_t>(prototype.tagId_)], 2 * copies);
