@@ -123,7 +123,7 @@ void PlayerInput::Update() {
   }
   const float dragDegrees = DragTurnDegrees();
   if (dt > 0.0f) Move(dt, dragDegrees);
-  if (TouchControls::Button("Fire")) FireHeld();
+  firing_ = TouchControls::Button("Fire") && FireHeld();
 }
 
 bool PlayerInput::OnInterface(Vec2 pixels) {
@@ -219,10 +219,11 @@ void PlayerInput::Move(float dt, float dragDegrees) {
   transform().SetRotation(glm::angleAxis(current + std::clamp(delta, -step, step), kUp));
 }
 
-void PlayerInput::FireHeld() {
+bool PlayerInput::FireHeld() {
   Component* c = shooter_.Get();
-  if (c == nullptr || shoot_ == nullptr || !c->IsActiveAndEnabled()) return;
+  if (c == nullptr || shoot_ == nullptr || !c->IsActiveAndEnabled()) return false;
   shoot_->call(c, OpArg{});
+  return true;
 }
 
 void PlayerInput::Describe(TypeBuilder<PlayerInput>& t) {

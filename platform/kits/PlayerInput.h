@@ -46,6 +46,8 @@ class PlayerInput : public Component {
   /// second times the value; 0 gives the facing back to the aim assist and the walk. Kept until changed.
   void SetAimInput(float turn);
   float AimInput() const { return aimInput_; }
+  /// True while "Fire" is held with a weapon in hand (as of this frame's Update).
+  bool IsFiring() const { return firing_; }
   /// True while a pointer that went down in the aim area drags the aim.
   bool IsAimDragged() const { return aimPointer_ >= 0; }
   /// Puts inventory entry `index` (from 0) in hand; out of range does nothing.
@@ -59,7 +61,8 @@ class PlayerInput : public Component {
 
  private:
   void Move(float dt, float dragDegrees);
-  void FireHeld();
+  // Pulls the trigger of the weapon in hand; false when there is none to pull.
+  bool FireHeld();
   // Follows the aim drag; returns the turn in degrees it made this frame (0 without a drag).
   float DragTurnDegrees();
   // True when a pointer going down at `pixels` lands on an on-screen control or a visible UI panel.
@@ -68,6 +71,7 @@ class PlayerInput : public Component {
   Ref<Component> shooter_;                 // the component of the weapon in hand that can Shoot
   const OperationInfo* shoot_ = nullptr;
   float aimInput_ = 0.0f;
+  bool firing_ = false;
   int aimPointer_ = -1;         // the pointer dragging the aim, -1 none
   float aimPointerX_ = 0.0f;    // its x at the last frame, pixels
   std::vector<GameObject*> roots_;  // scratch for the interface test

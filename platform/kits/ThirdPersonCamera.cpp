@@ -6,8 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/kits/CameraBoom.h"
 #include "platform/kits/ThirdPersonCharacter.h"
-#include "platform/physics/Physics.h"
 
 namespace platform {
 
@@ -26,18 +26,14 @@ Vec3 ThirdPersonCamera::Wanted(float yawDegrees) const {
   const Vec3 eye = feet + kUp * lookHeight;
   const float r = glm::radians(yawDegrees);
   const Vec3 back{-std::sin(r), 0.0f, -std::cos(r)};
-  Vec3 wanted = feet + back * distance + kUp * height;
-  // Keep out of walls and posts: sweep a ball as big as the lens needs from the character's head back
-  // toward the wanted place, and stop where it first touches. A ray would slip past a post's edge
-  // and leave the near plane inside it.
-  const Vec3 ray = wanted - eye;
-  const float len = glm::length(ray);
-  RaycastHit hit;
-  const std::uint32_t mask = kAllLayers & ~(1u << std::clamp(t->Layer(), 0, 31));
-  const float radius = std::max(0.05f, wallMargin);
-  if (len > 1e-3f && Physics::SphereCast(eye, radius, ray / len, hit, len, mask))
-    wanted = eye + ray / len * std::max(kClosest, hit.distance);
-  return wanted;
+  const Vec3 wanted = feet + back * distance + kUp * height;
+  // Keep out of walls and posts on the way from the character's head back to the wanted place.
+  CameraBoom boom;
+  boom.radius = wallMargin;
+  boom.closest = kClosest;
+  boom.layerMask = CameraBoom::LayersBut(*t);
+  const Vec3 way[] = {wanted - eye};
+  return boom.Reach(eye, way);
 }
 
 void ThirdPersonCamera::Snap() {
