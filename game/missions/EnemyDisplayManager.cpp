@@ -128,6 +128,12 @@ void EnemyDisplayManager::Reserve(const platform::TemplateRef& templ, const Mark
   }
 }
 
+bool EnemyDisplayManager::RoomFor(const Markers& inUse, const std::vector<platform::ObjectRef>& spare) const {
+  const GameObject* marker = !spare.empty() ? spare.front().Get() : nullptr;
+  if (marker == nullptr && !inUse.empty()) marker = inUse.begin()->second.object.Get();
+  return marker == nullptr || gameObject().world().ReserveRoomFor(*marker, reserved_);
+}
+
 void EnemyDisplayManager::LateUpdate() {
   const auto w = static_cast<float>(platform::Screen::width());
   const auto h = static_cast<float>(platform::Screen::height());
@@ -145,7 +151,11 @@ void EnemyDisplayManager::LateUpdate() {
     _bars.reserve(characters);
     _away.reserve(characters);
     _keep.reserve(characters);
+    roomMade_ = false;
   }
+  // Shown markers join the frame lists; those lists exist once the first marker of each kind has had
+  // its first frame, so the room is made then.
+  if (!roomMade_) roomMade_ = RoomFor(_bars, spareBars_) && RoomFor(_away, spareArrows_);
   _keep.clear();
   ++pass_;
   if (HealthPrototype) BarPass(w, h);

@@ -54,6 +54,8 @@ class EnemyDisplayManager : public platform::Component {
   /// Makes hidden markers of a kind until there are `count` in all (each enemy may need one of each).
   void Reserve(const platform::TemplateRef& templ, const Markers& inUse, std::vector<platform::ObjectRef>& spare,
                std::size_t count);
+  /// Room in the world's lists for showing every marker of a kind; false until it could all be made.
+  bool RoomFor(const Markers& inUse, const std::vector<platform::ObjectRef>& spare) const;
   /// Pixels per reference unit of the canvas above the overlay (1 without one).
   float CanvasScale(float w, float h) const;
   /// Puts a marker's pivot at `pixels` from the screen's bottom-left corner, keeping its depth.
@@ -64,6 +66,7 @@ class EnemyDisplayManager : public platform::Component {
 
   std::uint64_t pass_ = 0;
   std::size_t reserved_ = 0;  // characters the hidden markers were made for
+  bool roomMade_ = true;      // the world has room for showing them all
   std::vector<platform::ObjectRef> spareBars_;    // hidden markers ready for reuse
   std::vector<platform::ObjectRef> spareArrows_;
   std::vector<Markers::node_type> spareEntries_;  // entries of markers let go, reused without allocating

@@ -141,6 +141,13 @@ bool World::ReserveRoom(const GameObject& prototype, std::size_t copies) {
   return complete;
 }
 
+bool World::ReserveRoomFor(const GameObject& object, std::size_t copies) {
+  bool complete = ReserveRoom(object, copies);
+  for (const ObjectRef& child : object.transform_.children_)
+    if (const GameObject* c = child.Get()) complete = ReserveRoomFor(*c, copies) && complete;
+  return complete;
+}
+
 std::unique_ptr<GameObject> World::DetachDormant(GameObject& o) {
   // Only a root that never woke: nothing of it is in a callback list, a routine or a delayed call.
   RemoveRoot(o);

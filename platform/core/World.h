@@ -62,6 +62,10 @@ class World {
   /// later makes nothing new (copies of reusable templates come from a pool; see ObjectPool).
   void ReserveCopies(const std::string& templateName, std::size_t count);
   const ObjectPool& Pool() const { return *pool_; }
+  /// Makes room in the world's lists for `copies` more objects like `object` (with its children) being
+  /// woken or shown, so that doing so later grows none of them; false while the frame list of one of
+  /// their component types does not exist yet (it is made when the first of them starts: ask again).
+  bool ReserveRoomFor(const GameObject& object, std::size_t copies);
 
   // ---- queries
   /// The first active object with this tag, or nullptr. Served from the tag index.
