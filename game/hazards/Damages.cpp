@@ -147,7 +147,8 @@ void Damages::Describe(platform::TypeBuilder<Damages>& t) {
       .Field<&Damages::CanDestroy>("CanDestroy")
       .Field<&Damages::Effects>("Effects")
       .Op<&Damages::Active>("Active")
-      .Op<&Damages::ExplosionDamage>("ExplosionDamage");
+      .Op<&Damages::ExplosionDamage>("ExplosionDamage")
+      .Reusable();
 }
 
 }  // namespace game

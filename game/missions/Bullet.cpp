@@ -20,6 +20,6 @@ void Bullet::Update() {
   transform().Translate(transform().Forward() * (kSpeed * platform::Time::deltaTime()), true);
 }
 
-void Bullet::Describe(platform::TypeBuilder<Bullet>& t) { t.Field<&Bullet::startTime>("startTime"); }
+void Bullet::Describe(platform::TypeBuilder<Bullet>& t) { t.Field<&Bullet::startTime>("startTime").Reusable(); }
 
 }  // namespace game

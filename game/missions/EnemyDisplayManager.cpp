@@ -52,6 +52,30 @@ void EnemyDisplayManager::Awake() {
   _keep.reserve(64);
   _bars.reserve(64);
   _away.reserve(64);
+  spareBars_.reserve(64);
+  spareArrows_.reserve(64);
+  spareEntries_.reserve(128);
+}
+
+EnemyDisplayManager::Marker& EnemyDisplayManager::EntryOf(Markers& markers, std::uint64_t key) {
+  if (auto it = markers.find(key); it != markers.end()) return it->second;
+  if (spareEntries_.empty()) return markers[key];
+  Markers::node_type node = std::move(spareEntries_.back());
+  spareEntries_.pop_back();
+  node.key() = key;
+  node.mapped() = Marker{};
+  return markers.insert(std::move(node)).position->second;
+}
+
+GameObject* EnemyDisplayManager::NewMarker(const platform::TemplateRef& templ, std::vector<platform::ObjectRef>& spare) {
+  while (!spare.empty()) {
+    GameObject* kept = spare.back().Get();
+    spare.pop_back();
+    if (kept != nullptr && !kept->IsBeingDestroyed()) return kept;
+  }
+  GameObject* made = Copy(templ);
+  if (made != nullptr) made->transform().SetParent(&gameObject(), false);
+  return made;
 }
 
 bool EnemyDisplayManager::IsEnemy(const CharacterActor& actor) const {
@@ -92,17 +116,54 @@ void EnemyDisplayManager::PlaceAt(GameObject& marker, platform::Vec2 pixels, flo
   t.SetLocalPosition({pixels.x / scale, pixels.y / scale, t.LocalPosition().z});
 }
 
+void EnemyDisplayManager::Reserve(const platform::TemplateRef& templ, const Markers& inUse,
+                                  std::vector<platform::ObjectRef>& spare, std::size_t count) {
+  if (!templ) return;
+  while (inUse.size() + spare.size() < count) {
+    GameObject* made = Copy(templ);
+    if (made == nullptr) return;
+    made->transform().SetParent(&gameObject(), false);
+    made->SetActive(false);
+    spare.emplace_back(made);
+  }
+}
+
+bool EnemyDisplayManager::RoomFor(const Markers& inUse, const std::vector<platform::ObjectRef>& spare) const {
+  const GameObject* marker = !spare.empty() ? spare.front().Get() : nullptr;
+  if (marker == nullptr && !inUse.empty()) marker = inUse.begin()->second.object.Get();
+  return marker == nullptr || gameObject().world().ReserveRoomFor(*marker, reserved_);
+}
+
 void EnemyDisplayManager::LateUpdate() {
   const auto w = static_cast<float>(platform::Screen::width());
   const auto h = static_cast<float>(platform::Screen::height());
+  // A marker of each kind for every character there is (the player's side too, at most a few more
+  // than needed), made when the level starts or characters arrive, not as enemies cross the view.
+  const std::size_t characters = CharacterRegistry::Living().size();
+  if (characters > reserved_) {
+    reserved_ = characters;
+    Reserve(HealthPrototype, _bars, spareBars_, characters);
+    Reserve(ArrowPrototype, _away, spareArrows_, characters);
+    // Entries too: a bar and an arrow entry for each, made once and moved between the two tables.
+    Markers made;
+    while (spareEntries_.size() + _bars.size() + _away.size() < 2 * characters)
+      spareEntries_.push_back(made.extract(made.emplace(spareEntries_.size(), Marker{}).first));
+    _bars.reserve(characters);
+    _away.reserve(characters);
+    _keep.reserve(characters);
+    roomMade_ = false;
+  }
+  // Shown markers join the frame lists; those lists exist once the first marker of each kind has had
+  // its first frame, so the room is made then.
+  if (!roomMade_) roomMade_ = RoomFor(_bars, spareBars_) && RoomFor(_away, spareArrows_);
   _keep.clear();
   ++pass_;
   if (HealthPrototype) BarPass(w, h);
-  Sweep(_bars);
+  Sweep(_bars, spareBars_);
   _keep.clear();
   ++pass_;
   if (ArrowPrototype) ArrowPass(w, h);
-  Sweep(_away);
+  Sweep(_away, spareArrows_);
 }
 
 void EnemyDisplayManager::BarPass(float w, float h) {
@@ -118,15 +179,14 @@ void EnemyDisplayManager::BarPass(float w, float h) {
     if (!inView) continue;
     GameObject& character = actor->gameObject();
     _keep.emplace_back(&character);
-    Marker& m = _bars[KeyOf(character)];
+    Marker& m = EntryOf(_bars, KeyOf(character));
     GameObject* bar = m.object.Get();
     if (bar == nullptr) {
-      bar = Copy(HealthPrototype);
+      bar = NewMarker(HealthPrototype, spareBars_);
       if (bar == nullptr) {
         _bars.erase(KeyOf(character));
         continue;
       }
-      bar->transform().SetParent(&gameObject(), false);
       if (auto* hb = bar->GetComponentInChildren<platform::HealthBar>(true)) hb->SetTarget(&character);
       m.object = platform::ObjectRef(bar);
     }
@@ -155,15 +215,14 @@ void EnemyDisplayManager::ArrowPass(float w, float h) {
     x = std::clamp(x, kArrowLow, kArrowHigh);
     y = std::clamp(y, kArrowLow, kArrowHigh);
     _keep.emplace_back(&character);
-    Marker& m = _away[KeyOf(character)];
+    Marker& m = EntryOf(_away, KeyOf(character));
     GameObject* arrow = m.object.Get();
     if (arrow == nullptr) {
-      arrow = Copy(ArrowPrototype);
+      arrow = NewMarker(ArrowPrototype, spareArrows_);
       if (arrow == nullptr) {
         _away.erase(KeyOf(character));
         continue;
       }
-      arrow->transform().SetParent(&gameObject(), false);
       m.object = platform::ObjectRef(arrow);
     }
     m.keptFrame = pass_;
@@ -175,14 +234,18 @@ void EnemyDisplayManager::ArrowPass(float w, float h) {
   }
 }
 
-void EnemyDisplayManager::Sweep(std::unordered_map<std::uint64_t, Marker>& markers) {
+void EnemyDisplayManager::Sweep(Markers& markers, std::vector<platform::ObjectRef>& spare) {
   for (auto it = markers.begin(); it != markers.end();) {
     if (it->second.keptFrame == pass_) {
       ++it;
       continue;
     }
-    if (GameObject* o = it->second.object.Get()) platform::Destroy(o);
-    it = markers.erase(it);
+    // Hidden and kept: the next enemy that needs this kind of marker takes it.
+    if (GameObject* o = it->second.object.Get()) {
+      o->SetActive(false);
+      spare.emplace_back(o);
+    }
+    spareEntries_.push_back(markers.extract(it++));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ContentLibrary.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -56,6 +57,9 @@ void WeaponLauncher1::Start() {
     }
   }
   found_.reserve(64);
+  // The flashes and shells of a long burst are ready before the first shot.
+  platform::ReserveCopies(Muzzle, platform::CopiesAtOnce(MuzzleLifeTime, FireRate));
+  platform::ReserveCopies(Shell, platform::CopiesAtOnce(ShellLifeTime, FireRate));
 }
 
 void WeaponLauncher1::ChooseCamera() {

@@ -12,6 +12,6 @@ void Count_Score::OnCollisionEnter(const platform::Collision& collision) {
   if (Game_Manager* keeper = Game_Manager::instance.Get()) keeper->Collect(value);
 }
 
-void Count_Score::Describe(platform::TypeBuilder<Count_Score>& t) { t.Field<&Count_Score::value>("value"); }
+void Count_Score::Describe(platform::TypeBuilder<Count_Score>& t) { t.Field<&Count_Score::value>("value").Reusable(); }
 
 }  // namespace game

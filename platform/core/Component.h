@@ -26,7 +26,6 @@ class Component {
  public:
   Component() = default;
   Component(const Component&) = delete;
-  Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
   GameObject& gameObject() const { return *owner_; }
@@ -48,9 +47,15 @@ class Component {
   /// Stops every routine this component started.
   void StopAllCoroutines();
 
+ protected:
+  // A reused copy of a template takes its type's values from a fresh, never-woken one (see
+  // TypeBuilder::Reusable); the engine's bookkeeping below stays the copy's own.
+  Component& operator=(const Component&) { return *this; }
+
  private:
   friend class World;
   friend class GameObject;
+  friend class ObjectPool;
   friend struct SceneLoaderAccess;
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;

@@ -82,6 +82,7 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  friend class ObjectPool;
   friend class PhysicsSystem;
   // Tells the world that this object moved, when a collider on it or below it is in a physics world.
   inline void Moved();
@@ -153,6 +154,7 @@ class GameObject {
  private:
   friend class World;
   friend class Transform;
+  friend class ObjectPool;
   friend class PhysicsSystem;
   friend struct SceneLoaderAccess;
   void QueuePhysicsChange();
@@ -175,6 +177,7 @@ class GameObject {
   static constexpr std::uint32_t kNoSlot = 0xffffffffu;
   std::uint32_t rootSlot_ = kNoSlot;
   std::uint32_t tagSlot_ = kNoSlot;
+  std::int32_t pool_ = -1;  // the template pool this object is a reusable copy of, -1 for none
   // Set once a collider on this object or below it joins a physics world (and on all its ancestors):
   // then a change of its transform or layer queues it for the next physics step, once.
   bool physicsWatched_ = false;

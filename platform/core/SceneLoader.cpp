@@ -124,12 +124,13 @@ class Builder final : public LoadContext {
   }
 
   // Pass 3: the objects take their active flags and wake, parents first.
-  void Activate(const std::vector<GameObject*>& roots) {
+  void Activate(const std::vector<GameObject*>& roots, bool wake = true) {
     for (const Pending& p : pending_) {
       auto it = activeFlags_.find(p.object);
       SetActiveSelfRaw(*p.object, it == activeFlags_.end() ? true : it->second);
     }
-    for (GameObject* root : roots) world_.UpdateActivation(*root);
+    if (wake)
+      for (GameObject* root : roots) world_.UpdateActivation(*root);
   }
 
   bool Ok() const { return ok_; }
@@ -366,6 +367,11 @@ GameObject* SceneLoader::InstantiateTemplate(World& world, const ContentLibrary&
   return root;
 }
 
+GameObject* SceneLoader::BuildDormant(World& world, const ContentLibrary& content, const std::string& name,
+                                      const nlohmann::json& doc, std::vector<std::string>* errors) {
+  return BuildTemplate(world, content, content.TemplateFile(name), doc, errors, nullptr, nullptr, false);
+}
+
 bool SceneLoader::CheckTemplate(World& world, const ContentLibrary& content, const std::string& label,
                                 const nlohmann::json& doc, std::vector<std::string>* errors) {
   const std::size_t before = errors != nullptr ? errors->size() : 0;
@@ -375,7 +381,7 @@ bool SceneLoader::CheckTemplate(World& world, const ContentLibrary& content, con
 
 GameObject* SceneLoader::BuildTemplate(World& world, const ContentLibrary& content, const std::string& label,
                                        const nlohmann::json& doc, std::vector<std::string>* errors,
-                                       const Vec3* position, const Quat* rotation) {
+                                       const Vec3* position, const Quat* rotation, bool wake) {
   Builder b(world, content, label, errors);
   GameObject* root = nullptr;
   const auto object = doc.is_object() ? doc.find("object") : doc.end();
@@ -387,7 +393,7 @@ GameObject* SceneLoader::BuildTemplate(World& world, const ContentLibrary& conte
   if (root != nullptr && position != nullptr) root->transform().SetLocalPosition(*position);
   if (root != nullptr && rotation != nullptr) root->transform().SetLocalRotation(*rotation);
   b.LoadFields();
-  if (root != nullptr) b.Activate({root});
+  if (root != nullptr) b.Activate({root}, wake);
   return root;
 }
 

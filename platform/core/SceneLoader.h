@@ -31,13 +31,17 @@ class SceneLoader {
                                          const nlohmann::json& doc, Vec3 position, Quat rotation);
   /// Builds a template where it stands (in an inert world, for checking); problems go to `errors`
   /// with the template's own places ("/object/..."). Returns false when there was any problem.
+  /// Builds a template's object into the active scene without waking it: its active flags are set, but
+  /// no component has had a callback. Problems go to `errors`; nullptr when there is no object at all.
+  static GameObject* BuildDormant(World& world, const ContentLibrary& content, const std::string& name,
+                                  const nlohmann::json& doc, std::vector<std::string>* errors);
   static bool CheckTemplate(World& world, const ContentLibrary& content, const std::string& label,
                             const nlohmann::json& doc, std::vector<std::string>* errors);
 
  private:
   static GameObject* BuildTemplate(World& world, const ContentLibrary& content, const std::string& label,
                                    const nlohmann::json& doc, std::vector<std::string>* errors,
-                                   const Vec3* position, const Quat* rotation);
+                                   const Vec3* position, const Quat* rotation, bool wake = true);
 };
 
 }  // namespace platform

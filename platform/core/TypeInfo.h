@@ -92,6 +92,9 @@ struct RecordInfo {
 struct TypeInfo : RecordInfo {
   std::uint32_t id = 0;
   std::unique_ptr<Component> (*create)() = nullptr;
+  /// Gives `to` every value of `from` (a fresh component of the same type that never woke), so that a
+  /// pooled copy of a template is reused as if new; null for types that cannot be reused.
+  void (*reuse)(Component* to, const Component* from) = nullptr;
   Callbacks callbacks;
   std::vector<OperationInfo> operations;
   std::vector<StaticFieldInfo> staticFields;

@@ -101,6 +101,16 @@ class TypeBuilder : public RecordBuilder<T> {
     return *this;
   }
 
+  /// Lets copies of templates reuse components of this type from a pool instead of making new ones:
+  /// a reused one is copy-assigned from a fresh one that never woke. Only for types whose members are
+  /// all values (numbers, names, handles, containers of them) and that give back in OnDisable or
+  /// OnDestroy whatever they hold elsewhere. Not inherited: each type declares it for itself.
+  TypeBuilder& Reusable() {
+    static_assert(std::is_copy_assignable_v<T>, "a reusable component copies its members by value");
+    type_.reuse = [](Component* to, const Component* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); };
+    return *this;
+  }
+
   /// Inherits the fields and operations of a registered base component type.
   template <class B>
   TypeBuilder& Base() {

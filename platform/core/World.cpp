@@ -5,6 +5,7 @@
 
 #include "platform/core/ContentLibrary.h"
 #include "platform/core/JsonText.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -28,7 +29,7 @@ std::uint32_t World::NextGeneration() {
   return gNextGeneration++;
 }
 
-World::World(const TypeRegistry& registry) : registry_(registry) {
+World::World(const TypeRegistry& registry) : registry_(registry), pool_(std::make_unique<ObjectPool>(*this)) {
   byType_.resize(registry.Types().size() + 1);
   if (gCurrent == nullptr) gCurrent = this;
 }
@@ -41,7 +42,14 @@ World::~World() {
   routines_.clear();
   for (auto& slot : objects_) slot.object.reset();
   destroyed_.clear();
+  pool_.reset();
   if (gCurrent == this) gCurrent = nullptr;
+}
+
+void World::SetContent(const ContentLibrary* content) {
+  // Pooled copies were made from the old content's templates.
+  if (content != content_) pool_->Clear();
+  content_ = content;
 }
 
 World* World::Current() { return gCurrent; }
@@ -54,6 +62,16 @@ double RoutineClockNow() { return gCurrent ? gCurrent->time().time : 0.0; }
 GameObject* World::CreateObject(std::string name) { return CreateObjectInScene(std::move(name), activeSceneSerial_); }
 
 GameObject* World::CreateObjectInScene(std::string name, int sceneSerial) {
+  std::unique_ptr<GameObject> made(new GameObject());
+  GameObject* o = made.get();
+  o->name_ = std::move(name);
+  o->activeInHierarchy_ = true;
+  o->tagId_ = TagId(o->tag_);
+  AttachObject(std::move(made), sceneSerial);
+  return o;
+}
+
+void World::AttachObject(std::unique_ptr<GameObject> object, int sceneSerial) {
   std::uint32_t index;
   if (!freeObjects_.empty()) {
     index = freeObjects_.back();
@@ -64,18 +82,85 @@ GameObject* World::CreateObjectInScene(std::string name, int sceneSerial) {
   }
   ObjectSlot& slot = objects_[index];
   slot.generation = NextGeneration();
-  slot.object.reset(new GameObject());
+  slot.object = std::move(object);
   GameObject* o = slot.object.get();
   o->world_ = this;
   o->handle_ = SlotHandle{index, slot.generation};
-  o->name_ = std::move(name);
   o->scene_ = sceneSerial;
   o->transform_.owner_ = o;
-  o->activeInHierarchy_ = true;
-  o->tagId_ = TagId(o->tag_);
   AddTagged(*o);
   AddRoot(*o);
-  return o;
+}
+
+void World::AttachComponent(Component& c) {
+  std::uint32_t index;
+  if (!freeComponents_.empty()) {
+    index = freeComponents_.back();
+    freeComponents_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(components_.size());
+    components_.emplace_back();
+  }
+  components_[index].component = &c;
+  components_[index].generation = NextGeneration();
+  c.handle_ = SlotHandle{index, components_[index].generation};
+  IndexComponent(&c);
+}
+
+bool World::ReserveRoom(const GameObject& prototype, std::size_t copies) {
+  // Lists with gaps grow to twice what they hold before closing them; the type index and the frame
+  // lists hold leavers until their sweep.
+  const auto room = [](auto& list, std::size_t extra) {
+    if (list.capacity() < list.size() + extra) list.reserve(std::max(list.size() + extra, 2 * list.capacity()));
+  };
+  room(roots_, 2 * copies);
+  room(byTag_[static_cast<std::size_t>(prototype.tagId_)], 2 * copies);
+  // The batches too (each frame swaps them with the lists above); they are walked by index.
+  room(delayed_, copies);
+  room(pendingDestroy_, copies);
+  room(destroyBatch_, copies);
+  room(startQueue_, copies);
+  room(startBatch_, copies);
+  bool complete = true;
+  for (const auto& c : prototype.components_) {
+    const TypeInfo& type = *c->type_;
+    room(byType_[type.id], 2 * copies);
+    for (const TypeInfo* b : type.bases) room(byType_[b->id], 2 * copies);
+    const Callbacks& cb = type.callbacks;
+    const CallbackRun runs[] = {cb.updateRun, cb.lateUpdateRun, cb.fixedUpdateRun, cb.onGUIRun};
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+      if (runs[i] == nullptr) continue;
+      const CallList& list = lists_[i];
+      if (type.id >= list.bucketOfType.size() || list.bucketOfType[type.id] < 0) {
+        complete = false;  // made when the first of them starts
+        continue;
+      }
+      room(list.buckets[static_cast<std::size_t>(list.bucketOfType[type.id])]->entries, 2 * copies);
+    }
+  }
+  return complete;
+}
+
+bool World::ReserveRoomFor(const GameObject& object, std::size_t copies) {
+  bool complete = ReserveRoom(object, copies);
+  for (const ObjectRef& child : object.transform_.children_)
+    if (const GameObject* c = child.Get()) complete = ReserveRoomFor(*c, copies) && complete;
+  return complete;
+}
+
+std::unique_ptr<GameObject> World::DetachDormant(GameObject& o) {
+  // Only a root that never woke: nothing of it is in a callback list, a routine or a delayed call.
+  RemoveRoot(o);
+  RemoveTagged(o);
+  for (auto& c : o.components_) {
+    UnindexComponent(c.get());
+    components_[c->handle_.index] = ComponentSlot{};
+    freeComponents_.push_back(c->handle_.index);
+  }
+  ObjectSlot& slot = objects_[o.handle_.index];
+  slot.generation = 0;
+  freeObjects_.push_back(o.handle_.index);
+  return std::move(slot.object);
 }
 
 // Gaps are closed once they are half of a list, so adding and removing stay constant time on average.
@@ -139,19 +224,8 @@ Component* World::AddComponentTo(GameObject& object, const TypeInfo& type) {
   Component* c = made.get();
   c->owner_ = &object;
   c->type_ = &type;
-  std::uint32_t index;
-  if (!freeComponents_.empty()) {
-    index = freeComponents_.back();
-    freeComponents_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(components_.size());
-    components_.emplace_back();
-  }
-  components_[index].component = c;
-  components_[index].generation = NextGeneration();
-  c->handle_ = SlotHandle{index, components_[index].generation};
   object.components_.push_back(std::move(made));
-  IndexComponent(c);
+  AttachComponent(*c);
   if (object.activeInHierarchy_) Activate(*c);
   return c;
 }
@@ -294,7 +368,14 @@ void World::DestroyNow(GameObject* object) {
 }
 
 void World::DestroySubtree(GameObject* object) {
-  std::vector<GameObject*> subtree;
+  // A scratch list per nesting level: a callback below may destroy more while this list is in use.
+  if (subtreeDepth_ == subtrees_.size()) subtrees_.emplace_back();
+  std::vector<GameObject*>& subtree = subtrees_[subtreeDepth_++];
+  subtree.clear();
+  struct Leave {
+    std::size_t& depth;
+    ~Leave() { --depth; }
+  } leave{subtreeDepth_};
   CollectSubtree(object, subtree);
   // Disable and destroy callbacks first, while every object of the subtree is still intact.
   // Index loops: an OnDisable or OnDestroy may add components to the dying objects.
@@ -365,6 +446,9 @@ void World::FinishDestroyed() {
   // Freeing may run destructors that destroy more; take the list first.
   std::vector<std::unique_ptr<GameObject>> dying;
   dying.swap(destroyed_);
+  // Copies of reusable templates go back to their pools instead (now that the type index is swept).
+  for (auto& o : dying)
+    if (o != nullptr && o->pool_ >= 0) pool_->GiveBack(o);
   dying.clear();
   if (destroyed_.empty()) destroyed_.swap(dying);  // keep the capacity
 }
@@ -379,7 +463,14 @@ GameObject* World::Instantiate(const std::string& templateName, Vec3 position, Q
     Log::Warning("Instantiate: no template named \"" + templateName + "\"");
     return nullptr;
   }
+  if (!inert_)
+    if (GameObject* copy = pool_->Take(templateName, *doc, position, rotation)) return copy;
   return SceneLoader::InstantiateTemplate(*this, *content_, templateName, *doc, position, rotation);
+}
+
+void World::ReserveCopies(const std::string& templateName, std::size_t count) {
+  if (inert_ || content_ == nullptr) return;
+  if (const nlohmann::json* doc = content_->Template(templateName)) pool_->Reserve(templateName, *doc, count);
 }
 
 // ---------------------------------------------------------------- queries
@@ -566,8 +657,9 @@ void World::RunList(CallbackList which) {
 void World::RunStarts() {
   while (!startQueue_.empty()) {
     startBatch_.swap(startQueue_);
-    for (const ComponentRef& ref : startBatch_) {
-      Component* c = ref.Get();
+    // By index and by value: a first frame may make copies, and room for them is made in this list too.
+    for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+      Component* c = startBatch_[i].Get();
       if (c == nullptr) continue;
       c->startPending_ = false;
       // An object already on its way out (a duplicate that removed itself on waking) gets no first frame.
@@ -709,8 +801,8 @@ void World::EndOfFrame() {
   while (!pendingDestroy_.empty()) {
     destroyBatch_.swap(pendingDestroy_);
     ++destroyDepth_;
-    for (const ObjectRef& ref : destroyBatch_)
-      if (GameObject* o = ref.Get()) DestroyNow(o);
+    for (std::size_t i = 0; i < destroyBatch_.size(); ++i)  // by index: see RunStarts
+      if (GameObject* o = destroyBatch_[i].Get()) DestroyNow(o);
     if (--destroyDepth_ == 0) FinishDestroyed();
     destroyBatch_.clear();
   }
@@ -754,6 +846,7 @@ bool World::LoadSceneNow(int buildIndex) {
     return false;
   }
   UnloadSceneObjects();
+  pool_->NewScene();
   activeSceneSerial_ = nextSceneSerial_++;
   activeBuildIndex_ = buildIndex;
   time_.timeSinceLevelLoad = 0.0;
@@ -773,6 +866,7 @@ bool World::LoadSceneFromText(const std::string& json, const std::string& label,
   }
   static const ContentLibrary kEmpty;
   UnloadSceneObjects();
+  pool_->NewScene();
   activeSceneSerial_ = nextSceneSerial_++;
   time_.timeSinceLevelLoad = 0.0;
   return SceneLoader::InstantiateScene(*this, content_ ? *content_ : kEmpty, label, *doc, errors);
@@ -880,6 +974,9 @@ void World::SendCollisionExit(GameObject& o, const Collision& k) {
 GameObject* Instantiate(const TemplateRef& templ, Vec3 position, Quat rotation) {
   if (!templ) return nullptr;
   return World::Current()->Instantiate(templ.name, position, rotation);
+}
+void ReserveCopies(const TemplateRef& templ, std::size_t count) {
+  if (templ) World::Current()->ReserveCopies(templ.name, count);
 }
 void Destroy(GameObject* object, float delay) { World::Current()->Destroy(object, delay); }
 void DontDestroyOnLoad(GameObject* object) { World::Current()->DontDestroyOnLoad(object); }

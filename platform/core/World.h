@@ -3,6 +3,7 @@
 // scene loading. One world is current at a time; handles and the engine's static helpers use it.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 namespace platform {
 
 class ContentLibrary;
+class ObjectPool;
 class TypeRegistry;
 struct OperationInfo;
 
@@ -39,7 +41,7 @@ class World {
   bool Inert() const { return inert_; }
 
   const TypeRegistry& Registry() const { return registry_; }
-  void SetContent(const ContentLibrary* content) { content_ = content; }
+  void SetContent(const ContentLibrary* content);
   const ContentLibrary* Content() const { return content_; }
 
   // ---- objects
@@ -56,6 +58,14 @@ class World {
   Component* ResolveComponent(SlotHandle component) const;
   /// Copies a template at a position and rotation into the active scene; nullptr if it does not exist.
   GameObject* Instantiate(const std::string& templateName, Vec3 position, Quat rotation);
+  /// Keeps `count` more copies of a template ready for this scene than are in use, so that copying it
+  /// later makes nothing new (copies of reusable templates come from a pool; see ObjectPool).
+  void ReserveCopies(const std::string& templateName, std::size_t count);
+  const ObjectPool& Pool() const { return *pool_; }
+  /// Makes room in the world's lists for `copies` more objects like `object` (with its children) being
+  /// woken or shown, so that doing so later grows none of them; false while the frame list of one of
+  /// their component types does not exist yet (it is made when the first of them starts: ask again).
+  bool ReserveRoomFor(const GameObject& object, std::size_t copies);
 
   // ---- queries
   /// The first active object with this tag, or nullptr. Served from the tag index.
@@ -132,6 +142,7 @@ class World {
   GameObject* CreateObjectInScene(std::string name, int sceneSerial);
 
  private:
+  friend class ObjectPool;
   struct ObjectSlot {
     std::unique_ptr<GameObject> object;
     std::uint32_t generation = 0;
@@ -198,6 +209,13 @@ class World {
   void IndexComponent(Component* c);
   void UnindexComponent(Component* c);
   static std::uint32_t NextGeneration();
+  // A pooled copy takes slots as a new object does, and a prototype gives back the ones it was built with.
+  void AttachObject(std::unique_ptr<GameObject> object, int sceneSerial);
+  void AttachComponent(Component& c);
+  std::unique_ptr<GameObject> DetachDormant(GameObject& object);
+  // Room in the world's lists for `copies` more objects shaped like `prototype`, so that taking them
+  // later grows none of them; false while a callback list of its types has not been made yet.
+  bool ReserveRoom(const GameObject& prototype, std::size_t copies);
 
   const TypeRegistry& registry_;
   const ContentLibrary* content_ = nullptr;
@@ -235,6 +253,9 @@ class World {
   // when the outermost destruction ends (a scene unload is one): a long unload stays linear.
   int destroyDepth_ = 0;
   std::vector<std::unique_ptr<GameObject>> destroyed_;
+  // Scratch lists of the objects of a destruction, one per nesting level (a callback may destroy more).
+  std::deque<std::vector<GameObject*>> subtrees_;
+  std::size_t subtreeDepth_ = 0;
   std::vector<std::uint32_t> typesToSweep_;
   std::vector<char> typeNeedsSweep_;
 
@@ -244,6 +265,8 @@ class World {
   std::vector<SlotHandle> physicsChanges_;
   std::function<void()> renderPass_;
 
+  std::unique_ptr<ObjectPool> pool_;
+
   int activeBuildIndex_ = -1;
   int activeSceneSerial_ = 1;
   int nextSceneSerial_ = 2;
@@ -252,6 +275,7 @@ class World {
 
 /// The engine's helpers for game code, acting on the current world.
 GameObject* Instantiate(const TemplateRef& templ, Vec3 position, Quat rotation);
+void ReserveCopies(const TemplateRef& templ, std::size_t count);
 void Destroy(GameObject* object, float delay = 0.0f);
 void DontDestroyOnLoad(GameObject* object);
 GameObject* FindWithTag(std::string_view tag);

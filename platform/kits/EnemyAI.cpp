@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ObjectPool.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/kits/CharacterActor.h"
@@ -21,6 +22,7 @@ constexpr float kArriveDistance = 0.3f;
 Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 }  // namespace
 
+
 void EnemyAI::Awake() {
   self_ = gameObject().GetComponent<CharacterActor>();
   if (const CharacterHealth* h = self_ ? self_->Health() : nullptr) lastHealth_ = h->health;
@@ -29,6 +31,8 @@ void EnemyAI::Awake() {
 void EnemyAI::Start() {
   standScaleY_ = transform().LocalScale().y;
   flankSide_ = transform().Position().x >= 0.0f ? 1.0f : -1.0f;
+  // Its muzzle flashes that can be up at once, made ready before the fight rather than during it.
+  if (muzzle) ReserveCopies(muzzle, CopiesAtOnce(muzzleLifeTime, fireInterval));
 }
 
 void EnemyAI::OnDisable() {

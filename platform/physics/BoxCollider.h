@@ -12,7 +12,7 @@ class BoxCollider : public Collider {
     ShapeChanged();
   }
 
-  static void Describe(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field<&BoxCollider::size_>("size"); }
+  static void Describe(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field<&BoxCollider::size_>("size").Reusable(); }
 
  protected:
   bool Shape(ShapeDesc& shape) const override {

@@ -19,7 +19,7 @@ class CapsuleCollider : public Collider {
   }
 
   static void Describe(TypeBuilder<CapsuleCollider>& t) {
-    t.Base<Collider>().Field<&CapsuleCollider::radius_>("radius").Field<&CapsuleCollider::height_>("height");
+    t.Base<Collider>().Field<&CapsuleCollider::radius_>("radius").Field<&CapsuleCollider::height_>("height").Reusable();
   }
 
  protected:

@@ -60,7 +60,8 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
   t.Field<&Rigidbody::mass_>("mass")
       .Field<&Rigidbody::isKinematic_>("isKinematic")
       .Field<&Rigidbody::useGravity_>("useGravity")
-      .Field<&Rigidbody::freezeRotation_>("freezeRotation");
+      .Field<&Rigidbody::freezeRotation_>("freezeRotation")
+      .Reusable();
 }
 
 }  // namespace platform

@@ -12,7 +12,7 @@ class SphereCollider : public Collider {
     ShapeChanged();
   }
 
-  static void Describe(TypeBuilder<SphereCollider>& t) { t.Base<Collider>().Field<&SphereCollider::radius_>("radius"); }
+  static void Describe(TypeBuilder<SphereCollider>& t) { t.Base<Collider>().Field<&SphereCollider::radius_>("radius").Reusable(); }
 
  protected:
   bool Shape(ShapeDesc& shape) const override {

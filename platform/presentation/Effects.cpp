@@ -142,7 +142,7 @@ void ParticleEffect::LateUpdate() {
 }
 
 void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& t) {
-  t.Field<&ParticleEffect::effect>("effect").Field<&ParticleEffect::scale>("scale");
+  t.Field<&ParticleEffect::effect>("effect").Field<&ParticleEffect::scale>("scale").Reusable();
 }
 
 }  // namespace platform

@@ -83,11 +83,11 @@ TEST_F(Overlay, MarkersAreReusedWhileNothingCrossesTheBorder) {
 TEST_F(Overlay, CrossingTheBorderSwapsBarForArrowInTheSameFrame) {
   platform::GameObject* e = Enemy({0, 0, 10});
   w.Frames(1);
-  const platform::ObjectRef bar(BarOf(e));  // a handle: the bar is destroyed during the frame
+  const platform::ObjectRef bar(BarOf(e));
   e->transform().SetPosition({0, 0, -3});  // straight behind the camera
   w.Frames(1);
   EXPECT_TRUE(overlay->_bars.empty());
-  EXPECT_TRUE(!bar || bar->IsBeingDestroyed());
+  EXPECT_TRUE(!bar || !bar->ActiveInHierarchy());  // hidden, kept for the next enemy in view
   platform::GameObject* arrow = OnlyArrow();
   ASSERT_NE(arrow, nullptr);
   // Mirrored to the middle of the screen, pointing up; the local placement of the template is kept.
@@ -95,6 +95,22 @@ TEST_F(Overlay, CrossingTheBorderSwapsBarForArrowInTheSameFrame) {
   EXPECT_NEAR(arrow->transform().Position().y, 540.0f, 0.5f);
   EXPECT_NEAR(arrow->transform().Position().z, 3.0f, 1e-4f);
   EXPECT_NEAR(arrow->transform().EulerAngles().z, 0.0f, 1e-3f);
+}
+
+TEST_F(Overlay, AMarkerLetGoServesTheNextEnemyWithoutANewCopy) {
+  platform::GameObject* first = Enemy({0, 0, 10});
+  w.Frames(1);
+  platform::GameObject* bar = BarOf(first);
+  ASSERT_NE(bar, nullptr);
+  platform::CharacterRegistry::KillTagged("Enemy", -1);
+  w.Frames(1);
+  const std::size_t markers = w.Find("overlay")->transform().ChildCount();
+  platform::GameObject* second = Enemy({1, 0, 10});
+  w.Frames(1);
+  EXPECT_EQ(BarOf(second), bar);
+  EXPECT_TRUE(bar->ActiveInHierarchy());
+  EXPECT_EQ(bar->GetComponent<platform::HealthBar>()->target.Get(), second);
+  EXPECT_EQ(w.Find("overlay")->transform().ChildCount(), markers);  // no new marker
 }
 
 TEST_F(Overlay, ADeadEnemyLosesItsMarker) {
