@@ -100,10 +100,10 @@ void Effects::Recoil(float amount) {
 
 void ParticleEffect::Start() {
   started_ = true;
-  last_ = transform().Position();
-  if (!Effects::Active()) return;
   const Transform& t = transform();
-  const Vec3 p = t.Position();
+  const Vec3 p = t.TransformPoint(offset);
+  last_ = p;
+  if (!Effects::Active()) return;
   if (effect == "muzzle_flash") {
     Effects::MuzzleFlash(p, t.Forward(), scale);
     // The gun the camera carries kicks back.
@@ -130,7 +130,7 @@ void ParticleEffect::Start() {
 
 void ParticleEffect::LateUpdate() {
   if (effect != "tracer" || !started_) return;
-  const Vec3 p = transform().Position();
+  const Vec3 p = transform().TransformPoint(offset);
   const float dt = Time::deltaTime();
   if (dt > 0.0f && Effects::Active()) {
     Vec3 v = (p - last_) / dt;
@@ -142,7 +142,10 @@ void ParticleEffect::LateUpdate() {
 }
 
 void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& t) {
-  t.Field<&ParticleEffect::effect>("effect").Field<&ParticleEffect::scale>("scale").Reusable();
+  t.Field<&ParticleEffect::effect>("effect")
+      .Field<&ParticleEffect::scale>("scale")
+      .Field<&ParticleEffect::offset>("offset")
+      .Reusable();
 }
 
 }  // namespace platform

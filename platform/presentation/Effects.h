@@ -48,13 +48,14 @@ class Effects {
   static void Recoil(float amount);
 };
 
-/// Plays one effect where its object is when it starts: "muzzle_flash", "impact", "blood",
+/// Plays one effect where its object is (moved by `offset`) when it starts: "muzzle_flash", "impact", "blood",
 /// "explosion", "casing", "dust", "shards". With "tracer" it instead draws a streak along its
 /// object's motion every frame, for a shot in flight.
 class ParticleEffect : public Component {
  public:
   std::string effect = "impact";
   float scale = 1.0f;
+  Vec3 offset{0.0f};  // metres in the object's own space where the effect plays (a gun's muzzle ahead of its grip)
 
   void Start();
   void LateUpdate();
