@@ -21,6 +21,17 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+# The browser's libraries (cached outside the tree, see scripts/build-web.sh) build beside the fuzz
+# run, which keeps one core busy: on a fresh two-core machine they cost minutes, most of it in
+# one-at-a-time configure checks.
+web=0
+if command -v chromium >/dev/null && command -v emcc >/dev/null && command -v npm >/dev/null; then
+  web=1
+  ARMY_WEB_JOBS="$jobs" bash scripts/build-web.sh --libs > build/web-libs.log 2>&1 &
+  web_libs=$!
+  trap 'kill "$web_libs" 2>/dev/null || true' EXIT
+fi
+
 # A bounded run of the mutation driver on the sanitizer build: content, scripts, store files and
 # options, each case in a child; any crash, hang, lost value or nameless error fails the stage.
 echo "== fuzz (sanitizer build, bounded)"
@@ -28,9 +39,16 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   timeout 600 build-sanitize/army-fuzz --seed "${ARMY_FUZZ_SEED:-1}" --content 150 --play 3 --scripts 1500 \
   --run 3 --store 80 --options 10
 
-# The browser build (libraries cached outside the tree, see the script) played in headless chromium.
+# The browser build played in headless chromium.
 echo "== browser build and test"
-if command -v chromium >/dev/null && command -v emcc >/dev/null && command -v npm >/dev/null; then
+if [ "$web" = 1 ]; then
+  if ! wait "$web_libs"; then
+    cat build/web-libs.log
+    echo "== the browser's libraries did not build" >&2
+    exit 1
+  fi
+  trap - EXIT
+  cat build/web-libs.log
   ARMY_WEB_JOBS="$jobs" bash scripts/build-web.sh
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
   node tests/web/web-test.mjs build-web
