@@ -10,6 +10,7 @@ keeps the object looking the colour it was: the old colour divided by the textur
 Glass becomes a pale, see-through tint.
 """
 import json
+import re
 import struct
 import zlib
 def png_mean(path):
@@ -51,27 +52,47 @@ missions={(0.62,0.55,0.38,1):'wood',(0.8,0.75,0.6,1):'glass',(0.4,0.28,0.16,1):'
  (0.58,0.57,0.53,1):'concrete',(0.45,0.35,0.22,1):'wood',(0.36,0.42,0.25,1):'grass',(0.5,0.36,0.2,1):'wood'}
 
 
+def choose(comp, table):
+    """The material and tint for a MeshRenderer without one, or None to leave it as it is."""
+    if comp.get('type')!='MeshRenderer' or comp.get('material'):
+        return None
+    col=comp.get('color',[0.8,0.8,0.8,1]); key=R(col)
+    m=table.get((comp.get('mesh'),key)) or table.get(key)
+    # Round things other than tree crowns (targets, balls, heads) keep their plain colour.
+    if m is None or (comp.get('mesh')=='Sphere' and m!='leaves'):
+        return None
+    mu=mean(m)
+    if m=='glass':
+        tint=[0.8,0.92,1.0]; a=0.4
+    else:
+        tint=[min(1.0, round(col[k]/max(mu[k],0.02),3)) for k in range(3)]; a=col[3] if len(col)>3 else 1
+    return m, tint+[a]
+
+
+# A MeshRenderer written on one line ({"type":"MeshRenderer",...}) or spread over lines with one
+# key a line, as the scene files hold them; each is rewritten in its own style, the rest of the file
+# byte for byte (the generated parts of a scene stay compact).
+ONE_LINE=re.compile(r'\{"type":"MeshRenderer"[^{}]*\}')
+SPREAD=re.compile(r'(?m)^( *)\{\n\1 "type": "MeshRenderer",\n(?:\1 .*\n)*?\1\}')
+
+
 def apply(path, table):
-    s=open(path).read(); d=json.loads(s); n=0
-    def walk(o):
+    s=open(path).read(); n=0
+    def one_line(match):
         nonlocal n
-        for comp in o.get('components',[]):
-            if comp.get('type')=='MeshRenderer' and not comp.get('material'):
-                col=comp.get('color',[0.8,0.8,0.8,1]); key=R(col)
-                m=table.get((comp.get('mesh'),key)) or table.get(key)
-                # Round things other than tree crowns (targets, balls, heads) keep their plain colour.
-                if m is None or (comp.get('mesh')=='Sphere' and m!='leaves'):
-                    continue
-                mu=mean(m)
-                if m=='glass':
-                    tint=[0.8,0.92,1.0]; a=0.4
-                else:
-                    tint=[min(1.0, round(col[k]/max(mu[k],0.02),3)) for k in range(3)]; a=col[3] if len(col)>3 else 1
-                comp['color']=tint+[a]; comp['material']=m; n+=1
-        for ch in o.get('children',[]): walk(ch)
-    for o in d['objects']: walk(o)
-    t=json.dumps(d,indent=1,ensure_ascii=False)
-    if s.endswith('\n'): t+='\n'
+        comp=json.loads(match.group(0)); got=choose(comp, table)
+        if got is None: return match.group(0)
+        comp['material'], comp['color']=got; n+=1
+        return json.dumps(comp, separators=(',',':'), ensure_ascii=False)
+    def spread(match):
+        nonlocal n
+        comp=json.loads(match.group(0)); got=choose(comp, table)
+        if got is None: return match.group(0)
+        comp['material'], comp['color']=got; n+=1
+        pad=match.group(1)
+        return '\n'.join(pad+line for line in json.dumps(comp, indent=1, ensure_ascii=False).split('\n'))
+    t=SPREAD.sub(spread, ONE_LINE.sub(one_line, s))
+    json.loads(t)  # still a scene file
     open(path,'w').write(t); print(path,n)
 if __name__ == '__main__':
   for p,t in [('content/scenes/course.json',course),('content/scenes/missions.json',missions),('content/scenes/menu.json',course),('content/scenes/selection.json',course)]:
