@@ -487,21 +487,17 @@ void PhysicsSystem::Send(const PhysicsEvent& e, Collider& self, Collider& other,
 bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
                             bool hitTriggers) const {
   hit = RaycastHit{};
-  const std::optional<RayHit> found = physics_.Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
-  if (!found) return false;
-  Collider* c = Find(found->user, found->collider);
-  if (c == nullptr) return false;
-  hit.point = found->point;
-  hit.normal = found->normal;
-  hit.distance = found->distance;
-  hit.collider = c;
-  return true;
+  return TakeHit(physics_.Raycast(origin, direction, maxDistance, layerMask, hitTriggers), hit);
 }
 
 bool PhysicsSystem::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
                                std::uint32_t layerMask, bool hitTriggers) const {
   hit = RaycastHit{};
-  const std::optional<RayHit> found = physics_.SphereCast(origin, radius, direction, maxDistance, layerMask, hitTriggers);
+  return TakeHit(physics_.SphereCast(origin, radius, direction, maxDistance, layerMask, hitTriggers), hit);
+}
+
+bool PhysicsSystem::TakeHit(const std::optional<RayHit>& found, RaycastHit& hit) const {
+  // A hit on a collider gone since the query names nothing.
   if (!found) return false;
   Collider* c = Find(found->user, found->collider);
   if (c == nullptr) return false;

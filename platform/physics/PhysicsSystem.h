@@ -134,6 +134,8 @@ class PhysicsSystem {
   void SyncBody(Record& r);
   void PushPoses();
   void PushRecord(Record& r);
+  // Fills `hit` from a physics world's hit on a collider still in the world; false for none.
+  bool TakeHit(const std::optional<RayHit>& found, RaycastHit& hit) const;
   void PullBodies();
   void Deliver();
   void Send(const PhysicsEvent& e, Collider& self, Collider& other, bool selfIsA);
