@@ -420,16 +420,15 @@ void PhysicsSystem::PushRecord(Record& r) {
 
 void PhysicsSystem::PullBodies() {
   // Only bodies awake in the step can have moved.
-  for (ColliderId id : physics_.AwakeBodies()) {
-    Collider* c = Find(physics_.GetUser(id), id);
+  for (const PhysicsWorld::MovedBody& moved : physics_.AwakeBodies()) {
+    Collider* c = Find(moved.user, moved.id);
     if (c == nullptr || c->record_ < 0) continue;
     Record& r = records_[static_cast<std::size_t>(c->record_)];
     if (r.kind != Kind::Dynamic) continue;
     GameObject& o = r.collider->gameObject();
     Transform& t = o.transform();
-    Vec3 position;
-    Quat rotation;
-    physics_.GetPose(r.id, position, rotation);
+    const Vec3 position = moved.position;
+    const Quat rotation = moved.rotation;
     if (t.IsRoot()) {
       // Written without queueing the object: the physics world has this pose already. Only the other
       // colliders that follow the body need it pushed.

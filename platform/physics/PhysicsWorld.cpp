@@ -7,6 +7,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/BulletMemory.h"
+
 namespace platform {
 
 namespace {
@@ -236,26 +238,25 @@ struct PhysicsWorld::TriggerPairs final : btOverlappingPairCallback {
 };
 
 struct PhysicsWorld::Collider {
+  // What the step reads of every awake body comes first, on one cache line.
   ColliderId id = kNoCollider;
+  std::uint64_t user = 0;
+  glm::vec3 offset{0.0f};  // scaled shape centre in the collider's frame; Bullet's object sits there
+  btRigidBody* body = nullptr;
+  bool kinematic = false;
   ShapeDesc shape;
   glm::vec3 scale{1.0f};
   int layer = 0;
   bool isTrigger = false;
-  std::uint64_t user = 0;
   float friction = 0.5f;
   float restitution = 0.0f;
-  glm::vec3 offset{0.0f};  // scaled shape centre in the collider's frame; Bullet's object sits there
   std::unique_ptr<btCollisionShape> bulletShape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody once given a body
-  btRigidBody* body = nullptr;
   float mass = 0.0f;
-  bool kinematic = false;
   bool freezeRotation = false;
   bool useGravity = true;
   bool moved = false;   // placed by SetPose at least once: meets static triggers like a body
   int ignoreCount = 0;  // ignored pairs naming this collider
-  glm::vec3 stepStartVelocity{0.0f};
-  bool awakeAtStepStart = false;
 
   bool Dynamic() const { return body != nullptr && !kinematic; }
   bool Mover() const { return body != nullptr || moved; }
@@ -274,6 +275,8 @@ struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
 };
 
 PhysicsWorld::PhysicsWorld(glm::vec3 gravity) {
+  // Bullet allocates from the engine's block pool, installed before main; naming it keeps it linked in.
+  static_cast<void>(BulletMemory::Installed());
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   dispatcher->setNearCallback(&NearCallback);
@@ -611,6 +614,11 @@ glm::quat PhysicsWorld::GetRotation(ColliderId id) const {
   return ToGlm(c->object->getWorldTransform().getRotation());
 }
 
+void PhysicsWorld::PoseOf(const Collider& c, const btTransform& t, glm::vec3& position, glm::quat& rotation) {
+  rotation = ToGlm(t.getRotation());
+  position = ToGlm(t.getOrigin()) - rotation * c.offset;
+}
+
 void PhysicsWorld::GetPose(ColliderId id, glm::vec3& position, glm::quat& rotation) const {
   const Collider* c = Find(id);
   if (c == nullptr) {
@@ -618,9 +626,7 @@ void PhysicsWorld::GetPose(ColliderId id, glm::vec3& position, glm::quat& rotati
     rotation = glm::quat{1.0f, 0.0f, 0.0f, 0.0f};
     return;
   }
-  const btTransform& t = c->object->getWorldTransform();
-  rotation = ToGlm(t.getRotation());
-  position = ToGlm(t.getOrigin()) - rotation * c->offset;
+  PoseOf(*c, c->object->getWorldTransform(), position, rotation);
 }
 
 glm::vec3 PhysicsWorld::GetVelocity(ColliderId id) const {
@@ -736,18 +742,23 @@ void PhysicsWorld::Step(float dt) {
 
   // Contact begins report how fast the pair met, before the solver pushes them apart.
   btAlignedObjectArray<btRigidBody*>& bodies = world->getNonStaticRigidBodies();
+  stepStart.resize(static_cast<std::size_t>(bodies.size()));
   for (int i = 0; i < bodies.size(); ++i) {
-    auto* c = static_cast<Collider*>(bodies[i]->getUserPointer());
-    c->stepStartVelocity = ToGlm(bodies[i]->getLinearVelocity());
-    c->awakeAtStepStart = bodies[i]->isActive();
+    const btRigidBody& body = *bodies[i];
+    stepStart[static_cast<std::size_t>(i)] = {ToGlm(body.getLinearVelocity()), body.isActive()};
   }
 
-  TouchIdleMovers();
   world->stepSimulation(dt, 0);
   // A body that slept all through the step has not moved; one awake at either end may have.
   for (int i = 0; i < bodies.size(); ++i) {
-    auto* c = static_cast<Collider*>(bodies[i]->getUserPointer());
-    if (c->Dynamic() && (c->awakeAtStepStart || bodies[i]->isActive())) awakeBodies.push_back(c->id);
+    const btRigidBody& body = *bodies[i];
+    const auto* c = static_cast<const Collider*>(body.getUserPointer());
+    if (!stepStart[static_cast<std::size_t>(i)].awake && !body.isActive()) continue;
+    if (c == nullptr || !c->Dynamic()) continue;
+    MovedBody& moved = awakeBodies.emplace_back();
+    moved.id = c->id;
+    moved.user = c->user;
+    PoseOf(*c, body.getWorldTransform(), moved.position, moved.rotation);
   }
 
   // Contacts are the step's own manifolds.
@@ -770,47 +781,40 @@ void PhysicsWorld::Step(float dt) {
   });
 }
 
-void PhysicsWorld::TouchIdleMovers() {
-  // The broadphase moves a proxy that has not been updated for two passes into its tree of resting
-  // objects, and back when it moves again, allocating tree nodes each way. Sleeping bodies would go
-  // back and forth all game long; keeping their bounds fresh holds them in the tree of moving
-  // objects. Scenery that never moves stays at rest; colliders placed by script are kept active.
-  btBroadphaseInterface* bp = broadphase.get();
-  const btAlignedObjectArray<btRigidBody*>& bodies = world->getNonStaticRigidBodies();
-  for (int i = 0; i < bodies.size(); ++i) {
-    if (bodies[i]->isActive()) continue;  // Bullet updates these itself
-    btBroadphaseProxy* proxy = bodies[i]->getBroadphaseHandle();
-    bp->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
-  }
-}
-
 void PhysicsWorld::RefreshBodyBounds() {
-  for (ColliderId id : awakeBodies) world->updateSingleAabb(Find(id)->object.get());
+  for (const MovedBody& moved : awakeBodies) world->updateSingleAabb(Find(moved.id)->object.get());
 }
 
 void PhysicsWorld::CollectContacts() {
   nextContacts.clear();
+  const btAlignedObjectArray<btRigidBody*>& bodies = world->getNonStaticRigidBodies();
+  // A moving body's velocity as the step began; anything else stood still.
+  const auto startVelocity = [&](const btCollisionObject* o) {
+    const int at = o->getUserIndex3();
+    const bool moving = at >= 0 && at < bodies.size() && bodies[at] == o;
+    return moving ? stepStart[static_cast<std::size_t>(at)].velocity : glm::vec3{0.0f};
+  };
   const int count = dispatcher->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
     const int points = manifold->getNumContacts();
     if (points == 0) continue;
+    const btCollisionObject* a = manifold->getBody0();
+    const btCollisionObject* b = manifold->getBody1();
     // A swept body's look-ahead points are in manifolds too; with a trigger they are no contact.
-    if (!manifold->getBody0()->hasContactResponse() || !manifold->getBody1()->hasContactResponse()) continue;
-    const auto* ca = static_cast<const Collider*>(manifold->getBody0()->getUserPointer());
-    const auto* cb = static_cast<const Collider*>(manifold->getBody1()->getUserPointer());
-    if (ca == nullptr || cb == nullptr) continue;
+    if (!a->hasContactResponse() || !b->hasContactResponse()) continue;
+    if (a->getUserPointer() == nullptr || b->getUserPointer() == nullptr) continue;
     int deepest = 0;
     for (int p = 1; p < points; ++p) {
       if (manifold->getContactPoint(p).getDistance() < manifold->getContactPoint(deepest).getDistance()) deepest = p;
     }
     const btManifoldPoint& cp = manifold->getContactPoint(deepest);
-    const Collider* low = ca->id < cb->id ? ca : cb;
-    const Collider* high = ca->id < cb->id ? cb : ca;
-    const glm::vec3 vLow = low->body != nullptr ? low->stepStartVelocity : glm::vec3{0.0f};
-    const glm::vec3 vHigh = high->body != nullptr ? high->stepStartVelocity : glm::vec3{0.0f};
-    nextContacts.push_back({PairKey(ca->id, cb->id), ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * btScalar(0.5)),
-                            vLow - vHigh});
+    const auto idA = static_cast<ColliderId>(a->getUserIndex());
+    const auto idB = static_cast<ColliderId>(b->getUserIndex());
+    const bool aLow = idA < idB;
+    const glm::vec3 relative = aLow ? startVelocity(a) - startVelocity(b) : startVelocity(b) - startVelocity(a);
+    nextContacts.push_back({PairKey(idA, idB), ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * btScalar(0.5)),
+                            relative});
   }
 }
 

@@ -16,6 +16,8 @@ class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btRigidBody;
+class btTransform;
 
 namespace platform {
 
@@ -98,8 +100,16 @@ class PhysicsWorld {
   void Step(float dt);
   /// Events of the last step.
   const std::vector<PhysicsEvent>& Events() const { return events; }
-  /// The dynamic bodies awake in the last step (the only ones it can have moved), in no set order.
-  const std::vector<ColliderId>& AwakeBodies() const { return awakeBodies; }
+  /// A dynamic body awake in the last step (the only ones it can have moved), with its pose after it
+  /// (as GetPose gives it).
+  struct MovedBody {
+    ColliderId id = kNoCollider;
+    std::uint64_t user = 0;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  /// The dynamic bodies awake in the last step, in no set order.
+  const std::vector<MovedBody>& AwakeBodies() const { return awakeBodies; }
 
   /// Nearest hit within maxDistance metres along `direction` (any length but zero); triggers only
   /// when asked. Nothing for a zero or non-finite direction or a distance that is not positive.
@@ -139,7 +149,7 @@ class PhysicsWorld {
   void ApplyBodyKind(Collider& c);
   void ForgetPairs(ColliderId id);
   void ForgetPair(std::uint64_t key);
-  void TouchIdleMovers();
+  static void PoseOf(const Collider& c, const btTransform& t, glm::vec3& position, glm::quat& rotation);
   void RefreshBodyBounds();
   void CollectContacts();
   void CollectTriggers();
@@ -165,7 +175,14 @@ class PhysicsWorld {
   std::vector<PairState> sortedPrevious, sortedCurrent;
   std::vector<PairState> triggers, nextTriggers;  // sorted by key
   std::vector<PhysicsEvent> events;
-  std::vector<ColliderId> awakeBodies;
+  std::vector<MovedBody> awakeBodies;
+  // What each of Bullet's moving bodies brought into the step, by its place in Bullet's list: read
+  // where the body is already at hand, so that the step's own walks need not visit our colliders.
+  struct BodyStart {
+    glm::vec3 velocity;
+    bool awake;
+  };
+  std::vector<BodyStart> stepStart;
   int triggerCount = 0;  // colliders that are triggers: with none, a step has no trigger work at all
 };
 

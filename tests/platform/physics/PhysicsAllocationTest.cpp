@@ -1,36 +1,40 @@
 // A steady frame must not touch the heap: Step, Raycast and OverlapSphere on a scene where nothing
-// is created or destroyed. Counts both operator new and Bullet's own allocator.
+// is created or destroyed. Counts both operator new and the blocks Bullet's allocator (the engine's
+// pool) takes from the heap.
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include "PhysicsTestWorld.h"
+#include "platform/physics/BulletMemory.h"
 
 namespace {
 
 std::atomic<bool> counting{false};
 std::atomic<int> allocations{0};
+std::size_t bulletHeapAtStart = 0;
 
-void* CountedMalloc(size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
+void Count(bool on) {
+  if (on == counting.load()) return;
+  const auto bulletHeap = static_cast<int>(platform::BulletMemory::HeapAllocations());
+  if (on) {
+    bulletHeapAtStart = static_cast<std::size_t>(bulletHeap);
+  } else {
+    allocations.fetch_add(bulletHeap - static_cast<int>(bulletHeapAtStart));
+  }
+  counting = on;
 }
-void CountedFree(void* p) { std::free(p); }
-
-// Bullet's allocator hook forwards to malloc/free as its default does, so it may be installed at any time.
-const bool kHooked = [] {
-  btAlignedAllocSetCustom(&CountedMalloc, &CountedFree);
-  return true;
-}();
 
 }  // namespace
 
 // The same counter for the other tests of this binary (only one operator new can count).
 namespace platform::testing_physics {
-void CountAllocations(bool on) { counting = on; }
-int AllocationsCounted() { return allocations.load(); }
+void CountAllocations(bool on) { Count(on); }
+int AllocationsCounted() {
+  const int bulletSoFar =
+      counting.load() ? static_cast<int>(BulletMemory::HeapAllocations() - bulletHeapAtStart) : 0;
+  return allocations.load() + bulletSoFar;
+}
 }  // namespace platform::testing_physics
 
 void* operator new(std::size_t size) {
@@ -51,7 +55,7 @@ namespace {
 using testing_physics::PhysicsTestWorld;
 
 TEST_F(PhysicsTestWorld, SteadyStepsAndQueriesDoNotAllocate) {
-  ASSERT_TRUE(kHooked);
+  ASSERT_TRUE(BulletMemory::Installed());
   Box({0, -0.5f, 0}, {30, 1, 30});
   for (int i = 0; i < 8; ++i) {
     Box({static_cast<float>(i) * 3 - 12, 1, 6}, {1, 2, 1});
@@ -91,10 +95,10 @@ TEST_F(PhysicsTestWorld, SteadyStepsAndQueriesDoNotAllocate) {
   };
   for (int i = 0; i < 600; ++i) frameWork();  // warm up: every pool and list at its working size
   eventCount = 0;
-  counting = true;
+  testing_physics::CountAllocations(true);
   for (int i = 0; i < 300; ++i) frameWork();
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  testing_physics::CountAllocations(false);
+  EXPECT_EQ(testing_physics::AllocationsCounted(), 0);
   EXPECT_GT(eventCount, 10u);  // the frames measured did have pairs beginning and ending
 }
 
