@@ -141,6 +141,9 @@ void BodiesRaw(int n) {
     info.m_friction = 0.5f;
     info.m_restitution = 0.0f;
     bodies.push_back(std::make_unique<btRigidBody>(info));
+    // The engine sweeps a body that moves more than its inner radius in a step (80 % of it swept).
+    bodies.back()->setCcdMotionThreshold(0.5f);
+    bodies.back()->setCcdSweptSphereRadius(0.4f);
     raw.world.addRigidBody(bodies.back().get());
   }
   RunFrames("bodies-raw", n, [&] { raw.world.stepSimulation(kStep, 0); });
