@@ -244,6 +244,26 @@ TEST_F(PhysicsEventsTest, AColliderPlacedAgainstASleepingBodyWakesIt) {
   EXPECT_EQ(Count(Kind::ContactBegin, wall, ground), 0);  // scenery against scenery stays quiet
 }
 
+// A body at rest falls asleep and the broadphase files it with the scenery; its pairs keep.
+TEST_F(PhysicsEventsTest, ABodyAsleepInsideAZoneStaysInsideUntilItLeaves) {
+  const ColliderId ground = Box({0, -0.5f, 0}, {10, 1, 10});
+  const ColliderId zone = Box({0, 1, 0}, {3, 2, 3}, true);
+  const ColliderId ball = Ball({0, 0.5f, 0});
+  Run(6.0f);  // asleep for seconds on the ground, inside the zone
+  ASSERT_TRUE(world.AwakeBodies().empty());
+  ASSERT_EQ(Count(Kind::TriggerEnter, zone, ball), 1);
+  EXPECT_EQ(Count(Kind::TriggerExit, zone, ball), 0);
+  EXPECT_EQ(Count(Kind::ContactEnd, ground, ball), 0);
+  const ColliderId late = Box({0, 0.5f, 0}, {1, 1, 1}, true);  // a zone made around the sleeper
+  Run(0.5f);
+  EXPECT_EQ(Count(Kind::TriggerEnter, late, ball), 1);
+  world.SetVelocity(ball, {8, 0, 0});  // rolled out of both
+  Run(1.0f);
+  EXPECT_EQ(Count(Kind::TriggerExit, zone, ball), 1);
+  EXPECT_EQ(Count(Kind::TriggerExit, late, ball), 1);
+  EXPECT_EQ(Count(Kind::TriggerEnter, zone, ball), 1);
+}
+
 enum class IgnoredKind { Solid, Trigger };
 
 class IgnoredPairTest : public PhysicsTestWorld, public ::testing::WithParamInterface<IgnoredKind> {};
