@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/TypeInfo.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -42,8 +43,10 @@ float CleanMass(float mass) { return std::isfinite(mass) && mass > 0.0f ? mass :
 // the body and need its new pose pushed.
 bool HasFollowers(const GameObject& o, const Collider& carrier) {
   if (!o.transform().Children().empty()) return true;
+  // Asked for every awake body each step: the registry's type check, not a walk of the class tree.
+  const TypeInfo* collider = TypeTag<Collider>::info;
   for (const auto& c : o.Components())
-    if (c.get() != &carrier && dynamic_cast<const Collider*>(c.get()) != nullptr) return true;
+    if (c.get() != &carrier && collider != nullptr && c->Type().IsA(*collider)) return true;
   return false;
 }
 

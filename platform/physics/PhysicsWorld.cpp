@@ -151,12 +151,13 @@ struct OverlapCallback final : btBroadphaseAabbCallback {
 };
 
 // Trigger pairs never reach the narrow phase: they are tested shape against shape after the step.
-void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!a->hasContactResponse() || !b->hasContactResponse()) return;
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
+class ContactDispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return a->hasContactResponse() && b->hasContactResponse() && btCollisionDispatcher::needsCollision(a, b);
+  }
+};
 
 // Bullet finds a body in its list of moving bodies by a linear search when the body leaves, so taking
 // many bodies out (a scene unload) grew with the square of their number. The body's place in that
@@ -278,8 +279,7 @@ PhysicsWorld::PhysicsWorld(glm::vec3 gravity) {
   // Bullet allocates from the engine's block pool, installed before main; naming it keeps it linked in.
   static_cast<void>(BulletMemory::Installed());
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-  dispatcher->setNearCallback(&NearCallback);
+  dispatcher = std::make_unique<ContactDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   filter = std::make_unique<PairFilter>(*this);
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
