@@ -12,6 +12,7 @@
 //   scene_frame unload N       loading an empty scene over N objects
 //   scene_frame load N         loading a scene of N objects (N/2 roots with one child each)
 //   scene_frame bodies-create N  adding N sphere bodies one after another
+//   scene_frame bodies-create-raw N  the same bodies added to Bullet alone (its broadphase's own growth)
 //
 // Frame cases run 600 frames and print `CASE N us_per_frame=X allocs_per_frame=Y`; the others print
 // `CASE N ms=X`. Heap allocations are counted by replacing the global operator new.
@@ -151,6 +152,32 @@ void BodiesRaw(int n) {
   raw.world.removeCollisionObject(&ground);
 }
 
+// Where body i of the creation scenes goes: a grid 2 m apart, so that no two touch.
+btVector3 GridPlace(int i) { return {static_cast<float>(i % 1000) * 2.0f, 10.0f, static_cast<float>(i / 1000) * 2.0f}; }
+
+// The creation scene's bodies added to Bullet alone, one after another, each with its own shape as
+// the engine gives it.
+void BodiesCreateRaw(int n) {
+  RawWorld raw;
+  std::vector<std::unique_ptr<btSphereShape>> shapes;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < n; ++i) {
+    shapes.push_back(std::make_unique<btSphereShape>(0.5f));
+    btVector3 inertia;
+    shapes.back()->calculateLocalInertia(1.0f, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), inertia);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), GridPlace(i));
+    info.m_friction = 0.5f;
+    bodies.push_back(std::make_unique<btRigidBody>(info));
+    bodies.back()->setCcdMotionThreshold(0.5f);
+    bodies.back()->setCcdSweptSphereRadius(0.4f);
+    raw.world.addRigidBody(bodies.back().get());
+  }
+  PrintMs("bodies-create-raw", n, Seconds(start));
+  for (auto& b : bodies) raw.world.removeRigidBody(b.get());
+}
+
 // Where crate i of the statics scene stands: rows of 300, 3 m apart.
 btVector3 CratePlace(int i) {
   return {static_cast<float>(i % 300) * 3.0f, 0.5f, static_cast<float>(i / 300) * 3.0f};
@@ -179,7 +206,7 @@ std::string FlatScene(int n) {
 int Usage() {
   std::fprintf(stderr,
                "usage: scene_frame CASE N\n"
-               "  CASE: plain, spin, bodies, bodies-raw, statics, statics-raw (600 frames), unload, load, bodies-create (one pass)\n"
+               "  CASE: plain, spin, bodies, bodies-raw, statics, statics-raw (600 frames), unload, load, bodies-create, bodies-create-raw (one pass)\n"
                "  N: number of objects, 1 to 10000000\n");
   return 2;
 }
@@ -201,6 +228,10 @@ int main(int argc, char** argv) {
   }
   if (name == "statics-raw") {
     StaticsRaw(n);
+    return 0;
+  }
+  if (name == "bodies-create-raw") {
+    BodiesCreateRaw(n);
     return 0;
   }
   Scene scene;
@@ -240,10 +271,10 @@ int main(int argc, char** argv) {
     PrintMs(name, n, Seconds(start));
   } else if (name == "bodies-create") {
     const Clock::time_point start = Clock::now();
-    // Spread out on a grid 2 m apart, so that no two touch.
     for (int i = 0; i < n; ++i) {
       platform::GameObject* s = world.CreateObject("ball");
-      s->transform().SetLocalPosition({static_cast<float>(i % 1000) * 2.0f, 10.0f, static_cast<float>(i / 1000) * 2.0f});
+      const btVector3 at = GridPlace(i);
+      s->transform().SetLocalPosition({at.x(), at.y(), at.z()});
       s->AddComponent<platform::SphereCollider>()->SetRadius(0.5f);
       s->AddComponent<platform::Rigidbody>();
     }

@@ -245,6 +245,7 @@ struct PhysicsWorld::Collider {
   glm::vec3 offset{0.0f};  // scaled shape centre in the collider's frame; Bullet's object sits there
   btRigidBody* body = nullptr;
   bool kinematic = false;
+  bool inBullet = false;  // a new collider joins Bullet's world when it is first needed there
   ShapeDesc shape;
   glm::vec3 scale{1.0f};
   int layer = 0;
@@ -357,7 +358,8 @@ void PhysicsWorld::BuildShape(Collider& c) {
   c.bulletShape = std::move(shape);
 }
 
-void PhysicsWorld::AddToBullet(Collider& c) {
+void PhysicsWorld::AddToBullet(Collider& c) const {
+  c.inBullet = true;
   if (c.body != nullptr) {
     world->addRigidBody(c.body, FilterGroup(c.layer), FilterMask(c.isTrigger));
   } else {
@@ -366,7 +368,18 @@ void PhysicsWorld::AddToBullet(Collider& c) {
 }
 
 void PhysicsWorld::RemoveFromBullet(Collider& c) {
-  if (c.object) world->removeCollisionObject(c.object.get());
+  if (!c.inBullet) return;
+  c.inBullet = false;
+  world->removeCollisionObject(c.object.get());
+}
+
+void PhysicsWorld::Settle() const {
+  // In the order they were made; one taken out or already put in by another call is passed over.
+  for (ColliderId id : joining) {
+    Collider* c = Find(id);
+    if (c != nullptr && !c->inBullet) AddToBullet(*c);
+  }
+  joining.clear();
 }
 
 void PhysicsWorld::ApplyBodyKind(Collider& c) {
@@ -428,7 +441,9 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
   object->setActivationState(ISLAND_SLEEPING);
   c->object = std::move(object);
 
-  AddToBullet(*c);
+  // Bullet's world takes it at the next step or query: a Rigidbody added after the collider (as a
+  // scene's objects and copies of templates are made) then enters the broadphase once, as a body.
+  joining.push_back(c->id);
   const ColliderId id = c->id;
   colliders.push_back(std::move(c));
   return id;
@@ -508,7 +523,7 @@ void PhysicsWorld::SetPose(ColliderId id, glm::vec3 position, glm::quat rotation
   // A kinematic body keeps its previous pose as the start of its sweep, so Bullet derives its velocity.
   if (c->body == nullptr || !c->kinematic) c->object->setInterpolationWorldTransform(pose);
   if (c->Dynamic()) c->body->activate(true);
-  world->updateSingleAabb(c->object.get());
+  if (c->inBullet) world->updateSingleAabb(c->object.get());
 }
 
 void PhysicsWorld::SetScale(ColliderId id, glm::vec3 scale) {
@@ -739,6 +754,7 @@ void PhysicsWorld::Step(float dt) {
   events.clear();
   awakeBodies.clear();
   if (!std::isfinite(dt) || !(dt > 0.0f)) return;
+  Settle();
 
   // Contact begins report how fast the pair met, before the solver pushes them apart.
   btAlignedObjectArray<btRigidBody*>& bodies = world->getNonStaticRigidBodies();
@@ -887,6 +903,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
   const float reach = std::min(maxDistance, kMaxRayDistance);
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + direction * (reach / length));
+  Settle();
   RayCallback callback(from, to, layerMask, hitTriggers);
   world->rayTest(from, to, callback);
   if (!callback.hasHit()) return std::nullopt;
@@ -923,6 +940,7 @@ std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, g
     }
   }
   btSphereShape sphere(radius);
+  Settle();
   const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
   const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * reach));
   SweepCallback callback(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers);
@@ -941,6 +959,7 @@ void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Col
                                  bool includeTriggers) const {
   out.clear();
   if (!IsFinite(centre) || !std::isfinite(radius) || !(radius > 0.0f)) return;
+  Settle();
   btSphereShape sphere(radius);
   btCollisionObject query;
   query.setCollisionShape(&sphere);
@@ -951,6 +970,9 @@ void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Col
   std::sort(out.begin(), out.end());
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return *world; }
+btDiscreteDynamicsWorld& PhysicsWorld::Bullet() {
+  Settle();
+  return *world;
+}
 
 }  // namespace platform

@@ -144,8 +144,9 @@ class PhysicsWorld {
   bool PairIgnored(const Collider& a, const Collider& b) const;
   void BuildShape(Collider& c);
   void Reshape(Collider& c, glm::vec3 scale, const ShapeDesc& shape);
-  void AddToBullet(Collider& c);
+  void AddToBullet(Collider& c) const;
   void RemoveFromBullet(Collider& c);
+  void Settle() const;  // puts the colliders still joining into Bullet's world
   void ApplyBodyKind(Collider& c);
   void ForgetPairs(ColliderId id);
   void ForgetPair(std::uint64_t key);
@@ -168,6 +169,7 @@ class PhysicsWorld {
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
   std::vector<std::unique_ptr<Collider>> colliders;  // slot id - 1; ids are never reused
+  mutable std::vector<ColliderId> joining;           // made, not yet in Bullet's world
   std::unordered_set<std::uint64_t> ignoredPairs;
   // Contacts of the last step and this one, in the order of Bullet's manifolds (which keeps from step
   // to step): a step whose pairs are those of the last is seen in one pass, with nothing to sort.

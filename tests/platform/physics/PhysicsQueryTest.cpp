@@ -104,6 +104,43 @@ TEST_F(RayRowTest, HitCarriesUserValueAndFollowsLayerChanges) {
   EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
 }
 
+// A new collider enters Bullet's world at the first step or query after it was made. Whatever was
+// done to it before that holds as if it had been there all along: each box below is changed once
+// before anything looks, then a ray along +Z through x = 0 meets what is left.
+TEST_F(RayRowTest, ChangesMadeBeforeTheFirstQueryHold) {
+  const glm::quat still{1, 0, 0, 0};
+  const ColliderId gone = Box({0, 0, 5}, {1, 1, 1});
+  world.RemoveCollider(gone);
+  const ColliderId moved = Box({9, 0, 0}, {1, 1, 1});
+  world.SetPose(moved, {0, 0, 10}, still);
+  const ColliderId relayered = Box({0, 0, 20}, {1, 1, 1});
+  world.SetLayer(relayered, 6);
+  const ColliderId zone = Box({0, 0, 30}, {1, 1, 1});
+  world.SetTrigger(zone, true);
+  const ColliderId grown = Box({2.5f, 0, 40}, {1, 1, 1});
+  ShapeDesc wide;
+  wide.size = {6, 1, 1};
+  world.SetShape(grown, wide);  // now reaches x = 0
+  const ColliderId carried = Box({0, 0, 50}, {1, 1, 1});
+  world.AddBody(carried, 1.0f, true);
+
+  // The ray starts off the row's own boxes (they stand along +X at y = 0, z = 0).
+  const glm::vec3 forward{0, 0, 1};
+  const auto first = [&](float fromZ, std::uint32_t mask, bool triggers) {
+    const auto hit = world.Raycast({0, 0, fromZ}, forward, 100, mask, triggers);
+    return hit ? hit->collider : kNoCollider;
+  };
+  EXPECT_EQ(first(2, kAllLayers, false), moved);
+  EXPECT_EQ(first(11, ~Bit(6), false), grown);
+  EXPECT_EQ(first(11, Bit(6), false), relayered);
+  EXPECT_EQ(first(25, kAllLayers, true), zone);
+  EXPECT_EQ(first(25, kAllLayers, false), grown);
+  EXPECT_EQ(first(45, kAllLayers, false), carried);
+  world.Step(testing_physics::kStep);
+  EXPECT_TRUE(world.Events().empty());
+  EXPECT_NEAR(world.GetPosition(carried).z, 50.0f, 1e-5f);  // kinematic: stays where it was put
+}
+
 class OverlapTest : public PhysicsTestWorld {};
 
 TEST_F(OverlapTest, ReportsShapesThatOverlapNotJustTheirBounds) {
