@@ -44,9 +44,9 @@ def peer_frame(case, n):
 
 frames = [("plain", 10000), ("spin", 10000), ("spin", 1000), ("bodies", 1000), ("bodies-raw", 1000),
           ("statics", 10000), ("statics-raw", 10000)]
-scaling = [(c, n) for c in ("unload", "load", "bodies-create") for n in (10, 100, 1000, 10000, 100000)]
+scaling = [(c, n) for c in ("unload", "load", "bodies-create", "bodies-create-raw") for n in (10, 100, 1000, 10000, 100000)]
 # Cases an older build lacks or takes minutes over are run on the newer one only.
-after_only = {("statics-raw", 10000), ("bodies-create", 100000)}
+after_only = {("statics-raw", 10000), ("bodies-create", 100000)} | {("bodies-create-raw", n) for _, n in scaling}
 results = {}
 for _ in range(args.runs):
     for case, n in frames + ([] if args.frames else scaling):
