@@ -31,6 +31,8 @@ class PhysicsWorld {
 
   /// Adds a static collider (it may be moved by script with SetPose); returns its id, never 0
   /// unless the world has run out of ids. Non-finite or non-positive sizes get small sound defaults.
+  /// Bullet's world takes it at the next step or query (every call sees it at once), so that a body
+  /// given to it before then enters Bullet's broadphase once.
   ColliderId AddCollider(const ColliderDesc& desc);
   /// Removes a collider and its body; events of the last step that name it are dropped and no
   /// end or exit is reported for its pairs. Do not call while iterating Events().
