@@ -118,6 +118,20 @@ struct RawWorld {
     object.setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(&object);
   }
+  // A 1 kg sphere body as PhysicsWorld makes one, added to the world and kept in `bodies`.
+  void AddSphere(std::vector<std::unique_ptr<btRigidBody>>& bodies, btSphereShape& shape, const btVector3& at) {
+    btVector3 inertia;
+    shape.calculateLocalInertia(1.0f, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &shape, inertia);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), at);
+    info.m_friction = 0.5f;
+    info.m_restitution = 0.0f;
+    bodies.push_back(std::make_unique<btRigidBody>(info));
+    // The engine sweeps a body that moves more than its inner radius in a step (80 % of it swept).
+    bodies.back()->setCcdMotionThreshold(shape.getRadius());
+    bodies.back()->setCcdSweptSphereRadius(0.8f * shape.getRadius());
+    world.addRigidBody(bodies.back().get());
+  }
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
@@ -132,20 +146,10 @@ void BodiesRaw(int n) {
   btCollisionObject ground;
   raw.AddStatic(ground, groundShape, btVector3(0, -1, 0));
   btSphereShape sphere(0.5f);
-  btVector3 inertia;
-  sphere.calculateLocalInertia(1.0f, inertia);
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   for (int i = 0; i < n; ++i) {
     const glm::vec3 p = SpherePlace(i);
-    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &sphere, inertia);
-    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
-    info.m_friction = 0.5f;
-    info.m_restitution = 0.0f;
-    bodies.push_back(std::make_unique<btRigidBody>(info));
-    // The engine sweeps a body that moves more than its inner radius in a step (80 % of it swept).
-    bodies.back()->setCcdMotionThreshold(0.5f);
-    bodies.back()->setCcdSweptSphereRadius(0.4f);
-    raw.world.addRigidBody(bodies.back().get());
+    raw.AddSphere(bodies, sphere, btVector3(p.x, p.y, p.z));
   }
   RunFrames("bodies-raw", n, [&] { raw.world.stepSimulation(kStep, 0); });
   for (auto& b : bodies) raw.world.removeRigidBody(b.get());
@@ -164,15 +168,7 @@ void BodiesCreateRaw(int n) {
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < n; ++i) {
     shapes.push_back(std::make_unique<btSphereShape>(0.5f));
-    btVector3 inertia;
-    shapes.back()->calculateLocalInertia(1.0f, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), inertia);
-    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), GridPlace(i));
-    info.m_friction = 0.5f;
-    bodies.push_back(std::make_unique<btRigidBody>(info));
-    bodies.back()->setCcdMotionThreshold(0.5f);
-    bodies.back()->setCcdSweptSphereRadius(0.4f);
-    raw.world.addRigidBody(bodies.back().get());
+    raw.AddSphere(bodies, *shapes.back(), GridPlace(i));
   }
   PrintMs("bodies-create-raw", n, Seconds(start));
   for (auto& b : bodies) raw.world.removeRigidBody(b.get());

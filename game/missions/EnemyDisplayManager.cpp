@@ -45,7 +45,9 @@ GameObject* EnemyDisplayManager::Copy(const platform::TemplateRef& templ) const 
       read("rotation", euler);
     }
   }
-  return platform::Instantiate(templ, position, platform::Euler(euler));
+  GameObject* made = platform::Instantiate(templ, position, platform::Euler(euler));
+  if (made != nullptr) made->transform().SetParent(&gameObject(), false);
+  return made;
 }
 
 void EnemyDisplayManager::Awake() {
@@ -73,9 +75,7 @@ GameObject* EnemyDisplayManager::NewMarker(const platform::TemplateRef& templ, s
     spare.pop_back();
     if (kept != nullptr && !kept->IsBeingDestroyed()) return kept;
   }
-  GameObject* made = Copy(templ);
-  if (made != nullptr) made->transform().SetParent(&gameObject(), false);
-  return made;
+  return Copy(templ);
 }
 
 bool EnemyDisplayManager::IsEnemy(const CharacterActor& actor) const {
@@ -122,7 +122,6 @@ void EnemyDisplayManager::Reserve(const platform::TemplateRef& templ, const Mark
   while (inUse.size() + spare.size() < count) {
     GameObject* made = Copy(templ);
     if (made == nullptr) return;
-    made->transform().SetParent(&gameObject(), false);
     made->SetActive(false);
     spare.emplace_back(made);
   }

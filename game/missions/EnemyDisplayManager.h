@@ -61,7 +61,8 @@ class EnemyDisplayManager : public platform::Component {
   /// Puts a marker's pivot at `pixels` from the screen's bottom-left corner, keeping its depth.
   static void PlaceAt(platform::GameObject& marker, platform::Vec2 pixels, float scale);
 
-  /// A copy of the template where the template itself stands (its own position and rotation).
+  /// A copy of the template under this manager, where the template itself stands (its own position
+  /// and rotation).
   platform::GameObject* Copy(const platform::TemplateRef& templ) const;
 
   std::uint64_t pass_ = 0;

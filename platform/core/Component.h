@@ -69,6 +69,20 @@ class Component {
   bool unindexed_ = false;  // out of the type index: its entries go in the next sweep
   std::uint32_t routineCount_ = 0;  // live routines it owns: most components have none to stop
   std::array<std::int32_t, static_cast<int>(CallbackList::Count)> listIndex_{-1, -1, -1, -1};
+
+  // The bookkeeping above as a component just made has it (owner, type and handle aside): what a
+  // pooled copy starts again from. A new field above belongs here too.
+  void ResetBookkeeping(bool enabled) {
+    enabled_ = enabled;
+    awoken_ = false;
+    started_ = false;
+    enabledCalled_ = false;
+    startPending_ = false;
+    destroyed_ = false;
+    unindexed_ = false;
+    routineCount_ = 0;
+    listIndex_.fill(-1);
+  }
 };
 
 }  // namespace platform

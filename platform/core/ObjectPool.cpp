@@ -186,15 +186,7 @@ GameObject* ObjectPool::Take(const std::string& name, const nlohmann::json& doc,
     Component& c = *o->components_[i];
     const Component& p = *proto.components_[i];
     p.type_->reuse(&c, &p);
-    c.enabled_ = p.enabled_;
-    c.awoken_ = false;
-    c.started_ = false;
-    c.enabledCalled_ = false;
-    c.startPending_ = false;
-    c.destroyed_ = false;
-    c.unindexed_ = false;
-    c.routineCount_ = 0;
-    c.listIndex_.fill(-1);
+    c.ResetBookkeeping(p.enabled_);
     world_.AttachComponent(c);
   }
   world_.UpdateActivation(*o);

@@ -20,6 +20,19 @@ bool DelayedLater(const auto& a, const auto& b) {
   if (a.due != b.due) return a.due > b.due;
   return a.seq > b.seq;
 }
+
+// A free slot of `slots` (the last one freed), or a new one at the end.
+template <class Slot>
+std::uint32_t TakeSlot(std::vector<Slot>& slots, std::vector<std::uint32_t>& free) {
+  if (!free.empty()) {
+    const std::uint32_t index = free.back();
+    free.pop_back();
+    return index;
+  }
+  slots.emplace_back();
+  return static_cast<std::uint32_t>(slots.size() - 1);
+}
+
 }  // namespace
 
 std::uint32_t World::NextGeneration() {
@@ -72,14 +85,7 @@ GameObject* World::CreateObjectInScene(std::string name, int sceneSerial) {
 }
 
 void World::AttachObject(std::unique_ptr<GameObject> object, int sceneSerial) {
-  std::uint32_t index;
-  if (!freeObjects_.empty()) {
-    index = freeObjects_.back();
-    freeObjects_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(objects_.size());
-    objects_.emplace_back();
-  }
+  const std::uint32_t index = TakeSlot(objects_, freeObjects_);
   ObjectSlot& slot = objects_[index];
   slot.generation = NextGeneration();
   slot.object = std::move(object);
@@ -93,14 +99,7 @@ void World::AttachObject(std::unique_ptr<GameObject> object, int sceneSerial) {
 }
 
 void World::AttachComponent(Component& c) {
-  std::uint32_t index;
-  if (!freeComponents_.empty()) {
-    index = freeComponents_.back();
-    freeComponents_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(components_.size());
-    components_.emplace_back();
-  }
+  const std::uint32_t index = TakeSlot(components_, freeComponents_);
   components_[index].component = &c;
   components_[index].generation = NextGeneration();
   c.handle_ = SlotHandle{index, components_[index].generation};

@@ -22,7 +22,6 @@ constexpr float kArriveDistance = 0.3f;
 Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 }  // namespace
 
-
 void EnemyAI::Awake() {
   self_ = gameObject().GetComponent<CharacterActor>();
   if (const CharacterHealth* h = self_ ? self_->Health() : nullptr) lastHealth_ = h->health;
